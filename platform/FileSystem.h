@@ -1,0 +1,28 @@
+// File-system stand-ins with one meaning on every platform. Paths are UTF-16.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A regular file (or a link to one) exists at path; false for folders and for
+// an empty path. True also while another process holds the file open.
+bool IsRegularFile(const std::u16string& path);
+
+// Deletes a file with the result rules of RemoveFile: false for an empty or
+// invalid path, a missing folder or file, denied access or a file in use.
+bool DeleteFileAt(const std::u16string& path);
+
+// Reads every byte of the file, letting others read but not write meanwhile.
+// nullopt when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::u16string& path);
+
+// Replaces the file's content with bytes so that a reader never sees a
+// partial file: the bytes go to a temporary file in the same folder, which is
+// flushed and then renamed over path. False on any failure; the temporary
+// file is removed then and path is left as it was.
+bool ReplaceFileContent(const std::u16string& path, std::string_view bytes);
+
+}  // namespace platform

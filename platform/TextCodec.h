@@ -1,0 +1,49 @@
+// Text encodings of the files the program reads and writes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Decodes bytes in the system's ANSI code page (CP_ACP on Windows, CP932 on
+// other systems). Undecodable bytes become replacement characters.
+std::u16string DecodeAnsi(std::string_view bytes);
+// Encodes in the system's ANSI code page; unrepresentable characters are
+// replaced as the platform replaces them.
+std::string EncodeAnsi(std::u16string_view text);
+// True when the system's ANSI code page is itself UTF-8.
+bool AnsiIsUtf8();
+
+std::u16string DecodeUtf8(std::string_view bytes);
+std::string EncodeUtf8(std::u16string_view text);
+
+struct DecodedText {
+  std::u16string text;
+  TextEncoding encoding;
+};
+// Chooses the encoding by byte-order mark alone (EF BB BF, FF FE, FE FF, in
+// that order); without one the bytes are ANSI. The mark is not part of text.
+DecodedText DecodeWithByteOrderMark(std::string_view bytes);
+
+// Splits at CR LF, LF or CR (LF CR makes an empty line between). A final line
+// end adds no empty line; NUL ends the text.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+struct TextLines {
+  std::vector<std::u16string> lines;
+  TextEncoding encoding;
+};
+// Loads a whole text file as lines; nullopt when it cannot be read.
+std::optional<TextLines> LoadTextLines(const std::u16string& path);
+
+// Joins lines with CR LF after every line (the last one too) and encodes them:
+// UTF-8 with EF BB BF when utf8 is true, else the ANSI code page (with the
+// mark too when that code page is UTF-8).
+std::string EncodeLinesCrLf(const std::vector<std::u16string>& lines, bool utf8);
+
+}  // namespace platform
