@@ -1,1 +1,4 @@
-// placeholder
+// Program block: filled in with the dialog.
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }

@@ -1,0 +1,34 @@
+#include "app/CrossScan.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr int kDimensionBit = 4;
+
+bool IsDimension(const TJwwEntLine& s) { return (s.att.Attr & kDimensionBit) != 0; }
+
+// Where two segments of one polyline meet at a segment end, no circle is drawn.
+bool IsPolylineVertex(const TJwwEntLine& a, const TJwwEntLine& b, double px, double py) {
+  if (a.CrvNo != b.CrvNo || a.CrvNo < 1) return false;
+  return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
+         SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
+}
+
+}  // namespace
+
+void ScanCrossingsLiteral(const std::vector<TJwwEntLine>& lines, int n,
+                          const OuterStepFn& onOuterStep, const CrossingFn& onCrossing) {
+  for (int i = 0; i < n - 1; ++i) {
+    onOuterStep(i);
+    const TJwwEntLine& a = lines[static_cast<size_t>(i)];
+    if (IsDimension(a)) continue;
+    for (int j = i + 1; j < n; ++j) {
+      const TJwwEntLine& b = lines[static_cast<size_t>(j)];
+      if (IsDimension(b)) continue;
+      double px = 0, py = 0;
+      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
+      if (IsPolylineVertex(a, b, px, py)) continue;
+      onCrossing(px, py);
+    }
+  }
+}
