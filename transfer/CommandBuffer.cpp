@@ -1,1 +1,88 @@
-// placeholder
+// The output command buffer and the one write of it over the transfer file.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+#include "transfer/CommandWriter.h"
+#include "transfer/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// Hides the buffer's empty spare elements for the duration of one encoding,
+// so the lines need not be copied into a list of their own (a run can hold a
+// million of them). Growing back stays within the kept capacity and only
+// appends empty strings, so the buffer ends exactly as it was.
+class SpareLinesHidden {
+ public:
+  SpareLinesHidden(std::vector<std::u16string>& mem, int used) : mem_(mem), full_(mem.size()) {
+    mem_.resize(std::min(full_, static_cast<std::size_t>(std::max(used, 0))));
+  }
+  ~SpareLinesHidden() { mem_.resize(full_); }
+  SpareLinesHidden(const SpareLinesHidden&) = delete;
+  SpareLinesHidden& operator=(const SpareLinesHidden&) = delete;
+
+ private:
+  std::vector<std::u16string>& mem_;
+  std::size_t full_;
+};
+
+}  // namespace
+
+void TJGdata::SendMem(std::u16string_view s) { AppendGrowing(t_Mem, t_MemN) = s; }
+
+void TJGdata::S_Comment(std::u16string_view s) {
+  std::u16string line = u"h#";
+  CommandLine::AppendOneLine(line, s);
+  CommandWriter::Send(*this, std::move(line));
+}
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  if (fn.empty()) return false;
+  bool ok = false;
+  try {
+    std::string bytes;
+    if (t_MemN <= 0) {
+      bytes = platform::EncodeLinesCrLf({u"hq"}, MojiCode);
+    } else {
+      SpareLinesHidden trim(t_Mem, t_MemN);
+      bytes = platform::EncodeLinesCrLf(t_Mem, MojiCode);
+    }
+    // The content is replaced through a temporary file and a rename, so an
+    // interrupted write never leaves a truncated transfer file behind.
+    ok = platform::ReplaceFileContent(fn, bytes);
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok) {
+    // The host would read the old input records back as commands: an old
+    // transfer file must not survive a failed answer.
+    try {
+      if (FileThere(fn)) RemoveFile(fn);
+    } catch (...) {
+    }
+  }
+  return ok;
+}

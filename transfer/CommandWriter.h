@@ -1,0 +1,60 @@
+// Internal to the command writer: building one output line and handing it to
+// the command buffer without a second copy.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "transfer/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+class CommandWriter {
+ public:
+  // Moves a finished line into the buffer; a million-command run would
+  // otherwise copy every line once more through SendMem's view.
+  static void Send(TJGdata& g, std::u16string&& line) {
+    AppendGrowing(g.t_Mem, g.t_MemN) = std::move(line);
+  }
+};
+
+// One command line: an optional keyword, then every value after exactly one
+// blank, and at most one text as the last item.
+class CommandLine {
+ public:
+  explicit CommandLine(std::u16string_view keyword) {
+    s_.reserve(80);
+    s_.append(keyword);
+  }
+  CommandLine& Num(double v) {
+    Sep();
+    s_ += FloatToText(v);
+    return *this;
+  }
+  CommandLine& Int(int v) {
+    Sep();
+    s_ += IntToText(v);
+    return *this;
+  }
+  // A blank, an opening double quote and the text; the host reads to the end
+  // of the line, so there is no closing quote.
+  CommandLine& Text(std::u16string_view t) {
+    s_ += u" \"";
+    AppendOneLine(s_, t);
+    return *this;
+  }
+  std::u16string&& Take() { return std::move(s_); }
+
+  // Appends t with every unit that would end a line for the reader (CR, LF,
+  // NUL) turned into a blank, so that a text value can never smuggle a second
+  // command into the file.
+  static void AppendOneLine(std::u16string& out, std::u16string_view t) {
+    for (char16_t c : t) out += (c == u'\r' || c == u'\n' || c == u'\0') ? u' ' : c;
+  }
+
+ private:
+  void Sep() {
+    if (!s_.empty()) s_ += u' ';
+  }
+  std::u16string s_;
+};
