@@ -1,14 +1,54 @@
 #!/usr/bin/env bash
 # Makes the Wine prefix the tests use, once: fonts, Japanese font links and the
-# window settings for a display without a window manager.
+# window settings for a display without a window manager. Idempotent: a marker
+# file records a finished setup; bump its name when the setup changes.
 set -euo pipefail
 export WINEPREFIX=${KX38_WINEPREFIX:-/tmp/kx38-wineprefix-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
-[ -f "$WINEPREFIX/.kx38-ready" ] && exit 0
+marker="$WINEPREFIX/.kx38-ready-2"
+[ -f "$marker" ] && exit 0
 mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
 flock 9
-[ -f "$WINEPREFIX/.kx38-ready" ] && exit 0
+[ -f "$marker" ] && exit 0
 DISPLAY= wineboot -i >/dev/null 2>&1 || true
+
+# Debian's Wine does not find its own fonts: without these copies there is no
+# Tahoma for the dialog and no Marlett for the caption buttons.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+mkdir -p "$fonts"
+cp -f /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+cjk=""
+for f in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+         /usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc; do
+  if [ -f "$f" ]; then cjk=$f; break; fi
+done
+[ -n "$cjk" ] && ln -sf "$cjk" "$fonts/NotoSansCJK-Regular.ttc"
+
+# GDI draws Japanese in Tahoma through font linking; EDIT controls lay text out
+# through Uniscribe, whose fallback ignores font links and has its own table
+# keyed by script tag in hex ('hani' = 0x696e6168, 'kana' = 0x616e616b).
+# Managed=N/Decorated=N: Wine draws the caption itself and places windows
+# where the program asks, as there is no window manager.
+reg="$WINEPREFIX/kx38-setup.reg"
+link='hex(7):4e,00,6f,00,74,00,6f,00,53,00,61,00,6e,00,73,00,43,00,4a,00,4b,00,2d,00,52,00,65,00,67,00,75,00,6c,00,61,00,72,00,2e,00,74,00,74,00,63,00,2c,00,4e,00,6f,00,74,00,6f,00,20,00,53,00,61,00,6e,00,73,00,20,00,43,00,4a,00,4b,00,20,00,4a,00,50,00,00,00,00,00'
+cat >"$reg" <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
+"Tahoma"=$link
+"MS Shell Dlg"=$link
+"MS Shell Dlg 2"=$link
+"Microsoft Sans Serif"=$link
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Uniscribe\\Fallback]
+"696e6168"="Noto Sans CJK JP"
+"616e616b"="Noto Sans CJK JP"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+"Decorated"="N"
+REG
+DISPLAY= wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
 wineserver -w || true
-touch "$WINEPREFIX/.kx38-ready"
+touch "$marker"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The tool's main job on the bundled sample drawing: builds kx38.exe, puts it
+# beside a fresh copy of sample/JWC_TEMP.TXT and runs it under Wine. With a
+# display you fill in the dialog yourself; without one the script starts its
+# own Xvfb, confirms the dialog with Enter and keeps a screenshot.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KX38_BUILD_WIN:-$root/build-win}
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target kx38 >/dev/null
+
+run="$build/sample-run"
+rm -rf "$run"
+mkdir -p "$run"
+cp "$build/app/kx38.exe" "$root/sample/JWC_TEMP.TXT" "$run/"
+
+source "$root/scripts/display.sh"
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  kx38_start_xvfb
+  trap kx38_stop_xvfb EXIT
+fi
+
+"$root/scripts/wine-prefix.sh"
+"$root/scripts/wine-run.sh" "$run/kx38.exe" &
+wine_pid=$!
+
+title="kx38－線分交点に円を作図"
+if win=$(kx38_wait_window "$title" 120); then
+  sleep 1  # let the first paint finish before the picture is taken
+  shot="$build/kx38-dialog.png"
+  import -display "$DISPLAY" -window root "$shot" 2>/dev/null && echo "Screenshot of the dialog: $shot"
+  if [ "$headless" = 1 ]; then
+    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win" || true
+    xdotool key --window "$win" Return
+  else
+    echo "Fill in the dialog and press OK (or Cancel)."
+  fi
+else
+  echo "The dialog did not appear." >&2
+fi
+wait "$wine_pid" || true
+
+out="$run/JWC_TEMP.TXT"
+if cmp -s "$out" "$root/sample/JWC_TEMP.TXT"; then
+  echo "The dialog was cancelled: $out is unchanged."
+else
+  circles=$(grep -c '^ci ' "$out" || true)
+  echo "Rewritten transfer file: $out"
+  echo "It holds $circles circle command(s):"
+  sed -n '1,40p' "$out" | tr -d '\r'
+fi

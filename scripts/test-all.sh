@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native suite, the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows build
+# (unit tests and end-to-end tests of kx38.exe under Wine in a private Xvfb).
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+logs=$(mktemp -d)
+status=0
+
+run_suite() {  # name, build folder, extra cmake arguments...
+  local name=$1 dir=$2
+  shift 2
+  echo "=== $name"
+  if ! cmake -S "$root" -B "$dir" "$@" >"$logs/$name.configure" 2>&1; then
+    cat "$logs/$name.configure"; status=1; return
+  fi
+  if ! cmake --build "$dir" -j2 >"$logs/$name.build" 2>&1; then
+    tail -n 60 "$logs/$name.build"; status=1; return
+  fi
+  ctest --test-dir "$dir" --output-on-failure -j2 2>&1 | tee "$logs/$name.ctest" | tail -n 25
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+}
+
+run_suite native "$root/build-native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite sanitizers "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKX38_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=g++
+run_suite windows "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release
+
+# One closing line for the whole run.
+passed=0
+failed=0
+for f in "$logs"/*.ctest; do
+  [ -f "$f" ] || continue
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$f" | tail -n 1)
+  [ -n "$line" ] || { status=1; continue; }
+  total=$(echo "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
+  bad=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/')
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+done
+[ "$failed" -eq 0 ] || status=1
+echo "Summary: $passed passed, $failed failed"
+exit $status
