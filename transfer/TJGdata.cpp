@@ -1,1 +1,178 @@
-// placeholder
+// TJGdata's own structure: defaults, release, and the entity index.
+#include <vector>
+
+#include "transfer/JwwGaibu.h"
+
+namespace {
+
+// Gives the storage back, not just the elements: DataFree runs on
+// destruction and DataInit must leave no spare elements behind.
+template <class T>
+void Release(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+}  // namespace
+
+TJGdata::TJGdata() { DataInit(); }
+
+TJGdata::~TJGdata() { DataFree(); }
+
+void TJGdata::DataInit() {
+  MojiCode = false;
+  Jikukaku = 0.0;
+  ZumenFile.clear();
+
+  LGrpScale.fill(1.0);
+  ZumenXsize = 1189.0;
+  ZumenYsize = 841.0;
+
+  for (int k = 1; k <= 10; ++k) Mojisyu[k] = TJwwMojisyu{3.0, 3.0, 0.0, 2};
+  RGB.fill(0);
+
+  Zusun = false;
+  AreaX1 = 0.0;
+  AreaY1 = 0.0;
+  AreaX2 = 0.0;
+  AreaY2 = 0.0;
+
+  CurLGrp = 0;
+  CurLay = 0;
+  CurCol = 1;
+  CurLtp = 1;
+  CurWid = 0;
+  CurMjs = 1;
+  CurMjsW = 2.0;
+  CurMjsH = 2.0;
+  CurMjsD = 0.0;
+  CurMjsC = 1;
+  CurFont.clear();
+
+  LGrpStat.assign(16, 0);
+  LGrpName.assign(16, std::u16string());
+  LayStat.assign(256, 0);
+  LayName.assign(256, std::u16string());
+
+  IPoints.assign(100, TJwwIndPoint{});
+  IPointN = 0;
+  WidF = false;
+
+  w_FlgLGrp = true;
+  w_FlgLay = true;
+  w_FlgCol = true;
+  w_FlgLtp = true;
+  w_FlgWid = true;
+  w_FlgMjs = true;
+  w_FlgMbs = true;
+  w_FlgFont = true;
+  w_FlgPCol = true;
+  w_FlgSCol = true;
+  w_IPNo = 0;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = u"<ＭＳ ゴシック>";
+  w_Attr = 0;
+  w_CrvNo = 0;
+  w_CrvFl = false;
+  w_DimFl = false;
+  w_PtCol = 1;
+  w_SlCol = 0;
+
+  EntSunLine = TJwwEntLine{};
+  EntSunLine.att.Col = 1;
+  EntSunLine.att.Ltp = 1;
+  EntSunLine.x2 = 1.0;
+
+  EntN = 0;
+  Release(EntNo);
+  EntLineN = 0;
+  Release(EntLine);
+  EntCircN = 0;
+  Release(EntCirc);
+  EntArcN = 0;
+  Release(EntArc);
+  EntTextN = 0;
+  Release(EntText);
+  EntPntN = 0;
+  Release(EntPnt);
+  EntMarkN = 0;
+  Release(EntMark);
+  EntDimN = 0;
+  Release(EntDim);
+  EntBlkN = 0;
+  Release(EntBlk);
+  EntSld2N = 0;
+  Release(EntSld2);
+  EntSld3N = 0;
+  Release(EntSld3);
+  EntSld4N = 0;
+  Release(EntSld4);
+  EntSldCN = 0;
+  Release(EntSldC);
+  EntSldEN = 0;
+  Release(EntSldE);
+  EntSldON = 0;
+  Release(EntSldO);
+  EntSldGN = 0;
+  Release(EntSldG);
+  t_MemN = 0;
+  Release(t_Mem);
+  t_PLineN = 0;
+  Release(t_PLine);
+
+  aCol = 0;
+  aSCol = 0;
+}
+
+void TJGdata::DataFree() {
+  Release(LGrpStat);
+  Release(LGrpName);
+  Release(LayStat);
+  Release(LayName);
+  Release(IPoints);
+  Release(EntNo);
+  Release(EntLine);
+  Release(EntCirc);
+  Release(EntArc);
+  Release(EntText);
+  Release(EntPnt);
+  Release(EntMark);
+  Release(EntDim);
+  Release(EntBlk);
+  Release(EntSld2);
+  Release(EntSld3);
+  Release(EntSld4);
+  Release(EntSldC);
+  Release(EntSldE);
+  Release(EntSldO);
+  Release(EntSldG);
+  Release(t_Mem);
+  Release(t_PLine);
+}
+
+void TJGdata::SetEntNo(int a_yn, int a_no) {
+  TJwwEntNo& e = AppendGrowing(EntNo, EntN);
+  e.yn = a_yn;
+  e.no = a_no;
+}
+
+void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
+  at.IPNo = w_IPNo;
+  at.LGrp = w_LGrp;
+  at.Lay = w_Lay;
+  at.Col = w_Col;
+  at.Ltp = w_Ltp;
+  at.Wid = w_Wid;
+  at.Attr = w_Attr;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }

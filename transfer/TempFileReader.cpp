@@ -1,1 +1,90 @@
-// placeholder
+// Loading the transfer file and splitting its lines into fields.
+#include <exception>
+#include <new>
+#include <optional>
+
+#include "platform/TextCodec.h"
+#include "transfer/JwwGaibu.h"
+#include "transfer/TempLineReader.h"
+#include "util/MyFunc.h"
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  MojiCode = false;
+  if (!FileThere(fn)) return false;
+
+  std::optional<platform::TextLines> loaded;
+  try {
+    loaded = platform::LoadTextLines(fn);
+  } catch (const std::bad_alloc&) {
+    throw;  // exhausted memory ends the program like any other allocation
+  } catch (...) {
+    // An unreadable file is treated as a missing one: nothing is interpreted.
+    return false;
+  }
+  if (!loaded) return false;
+
+  MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
+  for (const std::u16string& line : loaded->lines) ReadTempLine(line);
+  return true;
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line) {
+  // One table for all lines keeps the strings' capacity; the reader runs only
+  // on the GUI thread.
+  static TempFields fields;
+  if (!TempLineReader::Tokenize(line, fields)) return;
+  if (!TempLineReader::HeaderRecord(*this, fields)) TempLineReader::EntityRecord(*this, fields);
+}
+
+namespace {
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+bool TempLineReader::Tokenize(std::u16string_view line, TempFields& t) {
+  for (int k = 0; k < t.n; ++k) t.f[static_cast<size_t>(k)].clear();
+  t.n = 0;
+  if (line.empty()) return false;
+
+  int i = 0;
+  bool splitting = true;
+  const size_t len = line.size();
+  size_t p = 0;
+  while (p < len) {
+    const char16_t c = line[p];
+    std::u16string& field = t.f[static_cast<size_t>(i)];
+    if (IsHigh(c) && p + 1 < len && IsLow(line[p + 1])) {
+      field.append(line.data() + p, 2);
+      p += 2;
+      continue;
+    }
+    ++p;
+    if (splitting) {
+      if (c == u'"') {
+        splitting = false;
+        continue;
+      }
+      if (c == u'=') {
+        field.push_back(c);
+        splitting = false;
+        continue;
+      }
+      if (c == u' ' || c == u'\t') {
+        if (!field.empty()) {
+          // The table has no place for more fields: whatever follows the
+          // last one is dropped rather than merged into it, so that no
+          // stored field ever holds text from a neighbouring one.
+          if (i + 1 == TempFields::kMax) break;
+          ++i;
+        }
+        continue;
+      }
+    }
+    if (c < 0x20) continue;
+    field.push_back(c);
+  }
+  t.n = i + 1;
+  return !(t.n == 1 && t.f[0].empty());
+}

@@ -1,0 +1,36 @@
+// Internal to the transfer-file reader: the field table of one line and the
+// record handlers shared by TempFileReader.cpp, HeaderRecords.cpp and
+// EntityRecords.cpp.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "transfer/JwwGaibu.h"
+
+// The fields of one line. The strings are reused from line to line so that
+// their capacity survives; only the first n are meaningful, the rest are
+// kept empty so that a field beyond n reads as empty (and as the number 0).
+struct TempFields {
+  static constexpr int kMax = 400;
+  std::array<std::u16string, kMax> f;
+  int n = 0;
+
+  const std::u16string& operator[](int i) const {
+    static const std::u16string empty;
+    return (i >= 0 && i < kMax) ? f[static_cast<size_t>(i)] : empty;
+  }
+};
+
+class TempLineReader {
+ public:
+  // Splits line into fields. False when the line carries nothing (empty,
+  // blanks only, or a lone double quote).
+  static bool Tokenize(std::u16string_view line, TempFields& t);
+
+  // Header, layer and attribute records: true when the line was one of them.
+  static bool HeaderRecord(TJGdata& g, const TempFields& t);
+  // Entity records, line segments last; anything else is ignored.
+  static void EntityRecord(TJGdata& g, const TempFields& t);
+};
