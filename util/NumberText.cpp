@@ -1,1 +1,237 @@
-// placeholder
+// Number <-> text conversions. Parsing is hand-validated so that the accepted
+// syntax is exactly the one of the files we read, and all conversions go
+// through <charconv>: no locale, no printf, the same bits on every build.
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "util/MyFunc.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+std::u16string Widen(const char* first, const char* last) {
+  std::u16string out;
+  out.reserve(static_cast<std::size_t>(last - first));
+  for (const char* p = first; p != last; ++p) out += static_cast<char16_t>(*p);
+  return out;
+}
+
+// Beyond this many significant digits only "something non-zero follows"
+// matters for rounding: 767 digits decide any double, so 800 plus a sticky
+// 1 rounds exactly like the full text.
+constexpr std::size_t kMaxSignificant = 800;
+// Written exponents saturate here; far past the +-5120 limits, far from
+// int64 overflow even after adding the digit count.
+constexpr std::int64_t kExponentCap = 1000000000;
+constexpr std::int64_t kExponentLimit = 5120;
+
+}  // namespace
+
+int TextToInt(std::u16string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+    hex = true;
+    i += 1;
+  } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i == n) return 0;
+  if (hex) {
+    std::uint32_t value = 0;
+    for (; i < n; ++i) {
+      const int d = HexValue(s[i]);
+      if (d < 0 || value > 0x0FFFFFFFu) return 0;
+      value = value * 16u + static_cast<std::uint32_t>(d);
+    }
+    // The 32-bit pattern is the value ($FFFFFFFF is -1); negate modulo 2^32.
+    if (negative) value = 0u - value;
+    return static_cast<int>(value);
+  }
+  // The magnitude may reach 2^31 for the negative limit; stopping there also
+  // keeps endless digit strings from overflowing.
+  constexpr std::int64_t kMagnitudeLimit = std::int64_t{1} << 31;
+  std::int64_t value = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(s[i])) return 0;
+    value = value * 10 + (s[i] - u'0');
+    if (value > kMagnitudeLimit) return 0;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max()) return 0;
+  return static_cast<int>(value);
+}
+
+std::u16string IntToText(int n) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return Widen(buf, r.ptr);
+}
+
+double TextToFloat(std::u16string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  if (i == n) return 0.0;
+
+  const std::size_t intBegin = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  const std::size_t intEnd = i;
+  std::size_t fracBegin = i;
+  std::size_t fracEnd = i;
+  if (i < n && s[i] == u'.') {
+    ++i;
+    fracBegin = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    fracEnd = i;
+  }
+  std::int64_t written = 0;
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+      expNegative = s[i] == u'-';
+      ++i;
+    }
+    if (i == n || !IsDigit(s[i])) return 0.0;
+    while (i < n && IsDigit(s[i])) {
+      if (written < kExponentCap) written = written * 10 + (s[i] - u'0');
+      ++i;
+    }
+    if (expNegative) written = -written;
+  }
+  if (i != n) return 0.0;
+
+  // The mantissa digits as one run: integer part then fraction.
+  const std::size_t intLen = intEnd - intBegin;
+  const std::size_t fracLen = fracEnd - fracBegin;
+  const std::size_t total = intLen + fracLen;
+  auto digitAt = [&](std::size_t k) {
+    return k < intLen ? s[intBegin + k] : s[fracBegin + k - intLen];
+  };
+  std::size_t first = 0;
+  while (first < total && digitAt(first) == u'0') ++first;
+  const double zero = negative ? -0.0 : 0.0;
+  if (first == total) return zero;
+  std::size_t last = total;
+  while (digitAt(last - 1) == u'0') --last;
+
+  // Decimal exponent of the leading significant digit (value = d.ddd x 10^it).
+  const std::int64_t lead =
+      static_cast<std::int64_t>(intLen) - 1 - static_cast<std::int64_t>(first) + written;
+  const double inf = std::numeric_limits<double>::infinity();
+  if (lead >= kExponentLimit) return negative ? -inf : inf;
+  if (lead <= -kExponentLimit) return zero;
+
+  std::string text;
+  std::size_t count = last - first;
+  const bool truncated = count > kMaxSignificant;
+  if (truncated) count = kMaxSignificant;
+  text.reserve(count + 16);
+  for (std::size_t k = first; k < first + count; ++k) {
+    text += static_cast<char>(digitAt(k));
+  }
+  if (truncated) {
+    text += '1';
+    ++count;
+  }
+  const std::int64_t scale = lead - static_cast<std::int64_t>(count - 1);
+  text += 'e';
+  char expBuf[24];
+  const auto er = std::to_chars(expBuf, expBuf + sizeof expBuf, scale);
+  text.append(expBuf, er.ptr);
+
+  double value = 0.0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a double (the text is known to be valid).
+    value = lead > 0 ? inf : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+std::u16string FloatToText(double x) {
+  if (x == 0.0) return u"0";
+  if (x != x) return u"NAN";
+  const bool negative = x < 0.0;
+  const double a = negative ? -x : x;
+  if (a == std::numeric_limits<double>::infinity()) return negative ? u"-INF" : u"INF";
+
+  // Step one: exact to 18 significant digits, ties to even ("d.ddd...e-xx").
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
+  char digits[18];
+  digits[0] = buf[0];
+  for (int k = 1; k < 18; ++k) digits[k] = buf[k + 1];
+  int exp10 = 0;
+  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), r.ptr, exp10);
+
+  // Step two: cut to 15, half up on the 16th digit, carrying through nines.
+  int len = 15;
+  if (digits[15] >= '5') {
+    int k = 14;
+    while (k >= 0 && digits[k] == '9') {
+      digits[k] = '0';
+      --k;
+    }
+    if (k >= 0) {
+      ++digits[k];
+    } else {
+      digits[0] = '1';
+      ++exp10;
+    }
+  }
+  while (len > 1 && digits[len - 1] == '0') --len;
+
+  // E counts the digits before the point: |x| = 0.d x 10^E.
+  const int e = exp10 + 1;
+  std::u16string out;
+  if (negative) out += u'-';
+  if (e >= -3 && e <= 15) {
+    if (e >= 1) {
+      for (int k = 0; k < e; ++k) out += k < len ? static_cast<char16_t>(digits[k]) : u'0';
+      if (len > e) {
+        out += u'.';
+        for (int k = e; k < len; ++k) out += static_cast<char16_t>(digits[k]);
+      }
+    } else {
+      out += u"0.";
+      out.append(static_cast<std::size_t>(-e), u'0');
+      for (int k = 0; k < len; ++k) out += static_cast<char16_t>(digits[k]);
+    }
+  } else {
+    out += static_cast<char16_t>(digits[0]);
+    if (len > 1) {
+      out += u'.';
+      for (int k = 1; k < len; ++k) out += static_cast<char16_t>(digits[k]);
+    }
+    out += u'E';
+    out += IntToText(exp10);
+  }
+  return out;
+}
