@@ -1,1 +1,158 @@
-// placeholder
+// File-system stand-ins over POSIX calls. Paths go to the system as UTF-8.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <random>
+
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+
+namespace platform {
+
+namespace {
+
+// Paths of this length or more are refused by the rules of RemoveFile, which
+// follow the Windows limit for a file in a folder.
+constexpr std::size_t kMaxDeletePath = 248;
+
+// A path the system can be given unchanged; nullopt for an empty path, an
+// embedded NUL (which would silently name a shorter path) or a lone
+// surrogate (which has no UTF-8 form and would name some other file).
+std::optional<std::string> SystemPath(const std::u16string& path) {
+  if (path.empty() || path.find(u'\0') != std::u16string::npos) return std::nullopt;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= path.size() || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF) {
+        return std::nullopt;
+      }
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return std::nullopt;
+    }
+  }
+  return EncodeUtf8(path);
+}
+
+// Windows will not replace or delete a read-only file; a file without any
+// write permission counts as read-only here (checked by mode bits too, since
+// access() lets the superuser write anything).
+bool IsReadOnly(const std::string& path, const struct stat& st) {
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::u16string& path) {
+  const std::optional<std::string> p = SystemPath(path);
+  struct stat st {};
+  return p && stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DeleteFileAt(const std::u16string& path) {
+  const std::optional<std::string> p = SystemPath(path);
+  if (!p || path.size() >= kMaxDeletePath) return false;
+  struct stat st {};
+  if (lstat(p->c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode) && IsReadOnly(*p, st)) return false;
+  // Every failure is reported, whatever its cause: a caller must never take
+  // a file that is still there for deleted.
+  return unlink(p->c_str()) == 0;
+}
+
+std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+  const std::optional<std::string> p = SystemPath(path);
+  if (!p) return std::nullopt;
+  // Non-blocking so that a FIFO put in the file's place cannot hang us.
+  const int fd = open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> result;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      if (n == 0) {
+        result = std::move(bytes);
+        break;
+      }
+      bytes.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  return result;
+}
+
+bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
+  const std::optional<std::string> p = SystemPath(path);
+  if (!p) return false;
+
+  mode_t mode = 0666;
+  struct stat st {};
+  if (stat(p->c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || IsReadOnly(*p, st)) return false;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+
+  std::random_device rd;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".kx38tmp%08x", static_cast<unsigned>(rd()));
+    temp = *p + suffix;
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), p->c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; the content is in place either way.
+  const int dir = open(FolderOf(*p).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,1 +1,172 @@
-// placeholder
+// File-system stand-ins over the Win32 wide-character API.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <random>
+
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+constexpr std::u16string_view kLongPathPrefix = u"\\\\?\\";
+// Without the long-path prefix the classic API refuses a file in a folder
+// whose path is this long or longer.
+constexpr std::size_t kMaxDeletePath = 248;
+
+const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// An embedded NUL would silently name a shorter path.
+bool Usable(const std::u16string& path) {
+  return !path.empty() && path.find(u'\0') == std::u16string::npos;
+}
+
+// Characters no Windows file name may hold; a colon only as a drive's.
+bool HasInvalidCharacters(std::u16string_view path) {
+  if (path.starts_with(kLongPathPrefix)) path.remove_prefix(kLongPathPrefix.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i];
+    if (c < 0x20 || c == u'<' || c == u'>' || c == u'"' || c == u'|' || c == u'?' || c == u'*') {
+      return true;
+    }
+    if (c == u':' && i != 1) return true;
+  }
+  return false;
+}
+
+// The folder part of path exists (a bare name lies in the current folder).
+bool FolderExists(const std::u16string& path) {
+  const std::size_t sep = path.find_last_of(u"\\/");
+  if (sep == std::u16string::npos) return true;
+  const std::u16string folder = path.substr(0, sep + 1);
+  const DWORD attr = GetFileAttributesW(Wide(folder));
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (ok()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+  void Reset(HANDLE h) {
+    if (ok()) CloseHandle(h_);
+    h_ = h;
+  }
+  bool Close() {
+    const bool closed = CloseHandle(h_) != 0;
+    h_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+bool WriteAll(HANDLE h, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD piece = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteFile(h, p, piece, &written, nullptr) || written == 0) return false;
+    p += written;
+    left -= written;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::u16string& path) {
+  if (!Usable(path)) return false;
+  // Attributes come from the folder entry, so a file held open without
+  // sharing still counts.
+  const DWORD attr = GetFileAttributesW(Wide(path));
+  if (attr == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return (attr & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  // A link: ask about its target. No access rights requested, so no
+  // sharing mode can refuse the open.
+  Handle h(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  return h.ok() && GetFileInformationByHandle(h.get(), &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DeleteFileAt(const std::u16string& path) {
+  if (!Usable(path)) return false;
+  if (path.size() >= kMaxDeletePath && !path.starts_with(kLongPathPrefix)) return false;
+  if (HasInvalidCharacters(path) || !FolderExists(path)) return false;
+  // Every failure is reported, whatever its cause: a caller must never take
+  // a file that is still there for deleted.
+  return DeleteFileW(Wide(path)) != 0;
+}
+
+std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+  if (!Usable(path)) return std::nullopt;
+  // Sharing read only: the open fails while someone is writing the file,
+  // and nobody can start writing while we read.
+  Handle h(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!h.ok() || GetFileType(h.get()) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buf[1 << 16];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return std::nullopt;
+    if (got == 0) break;
+    bytes.append(buf, got);
+  }
+  return bytes;
+}
+
+bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
+  if (!Usable(path)) return false;
+  const DWORD attr = GetFileAttributesW(Wide(path));
+  if (attr != INVALID_FILE_ATTRIBUTES &&
+      (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    return false;
+  }
+
+  std::random_device rd;
+  std::u16string temp;
+  Handle h(INVALID_HANDLE_VALUE);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".kx38tmp%08x",
+                  static_cast<unsigned>(rd() ^ GetCurrentProcessId()));
+    temp = path;
+    for (const char* s = suffix; *s != '\0'; ++s) temp += static_cast<char16_t>(*s);
+    HANDLE created = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+      h.Reset(created);
+      break;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
+  }
+  if (!h.ok()) return false;
+
+  bool ok = WriteAll(h.get(), bytes) && FlushFileBuffers(h.get());
+  ok = h.Close() && ok;
+  ok = ok &&
+       MoveFileExW(Wide(temp), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) DeleteFileW(Wide(temp));
+  return ok;
+}
+
+}  // namespace platform

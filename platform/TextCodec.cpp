@@ -1,1 +1,232 @@
-// placeholder
+// Byte-order marks, UTF-8 and UTF-16, line splitting and whole-file loading.
+// The ANSI code page lives in AnsiCodePage_*.cpp.
+#include "platform/TextCodec.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t units = bytes.size() / 2;
+  std::u16string out;
+  out.resize(units + (bytes.size() % 2));
+  const int hi = bigEndian ? 0 : 1;
+  const int lo = 1 - hi;
+  for (std::size_t i = 0; i < units; ++i) {
+    out[i] = static_cast<char16_t>((p[2 * i + hi] << 8) | p[2 * i + lo]);
+  }
+  // An odd last byte is half a code unit: it becomes a replacement character
+  // rather than vanishing, so the damage stays visible.
+  if (bytes.size() % 2 != 0) out[units] = kReplacement;
+  return out;
+}
+
+// Joined lines are encoded in pieces of about this many code units, so that
+// saving a large buffer never holds the whole text twice.
+constexpr std::size_t kEncodeChunk = 1 << 20;
+
+}  // namespace
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  // Every sequence, valid or not, yields at most one unit per byte.
+  std::u16string out;
+  out.resize(bytes.size());
+  char16_t* o = out.data();
+  while (p < end) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      *o++ = static_cast<char16_t>(c);
+      ++p;
+      continue;
+    }
+    // Sequence length and the allowed range of the second byte; the narrowed
+    // ranges reject overlong forms, UTF-16 surrogates and values > U+10FFFF.
+    int len = 0;
+    unsigned lo2 = 0x80;
+    unsigned hi2 = 0xBF;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+      if (c == 0xE0) lo2 = 0xA0;
+      if (c == 0xED) hi2 = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+      if (c == 0xF0) lo2 = 0x90;
+      if (c == 0xF4) hi2 = 0x8F;
+    } else {
+      *o++ = kReplacement;
+      ++p;
+      continue;
+    }
+    // A broken sequence is replaced once for its valid prefix; the byte that
+    // broke it starts the next sequence.
+    int taken = 1;
+    bool ok = true;
+    for (; taken < len; ++taken) {
+      if (p + taken >= end) {
+        ok = false;
+        break;
+      }
+      const unsigned b = p[taken];
+      const unsigned lo = taken == 1 ? lo2 : 0x80;
+      const unsigned hi = taken == 1 ? hi2 : 0xBF;
+      if (b < lo || b > hi) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    p += taken;
+    if (!ok) {
+      *o++ = kReplacement;
+    } else if (cp < 0x10000) {
+      *o++ = static_cast<char16_t>(cp);
+    } else {
+      cp -= 0x10000;
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return out;
+}
+
+std::string EncodeUtf8(std::u16string_view text) {
+  const std::size_t n = text.size();
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      size += 1;
+    } else if (c < 0x800) {
+      size += 2;
+    } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
+      size += 4;
+      ++i;
+    } else {
+      size += 3;  // lone surrogates too: they are written as U+FFFD
+    }
+  }
+  std::string out;
+  out.resize(size);
+  char* o = out.data();
+  auto put = [&o](std::uint32_t b) { *o++ = static_cast<char>(b); };
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t c = text[i];
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (IsHighSurrogate(text[i]) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+      ++i;
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      // A lone surrogate has no UTF-8 form; emitting its raw bits would make
+      // the file invalid UTF-8 for the reader.
+      if (c >= 0xD800 && c <= 0xDFFF) c = kReplacement;
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+DecodedText DecodeWithByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) {
+    return {DecodeUtf8(bytes.substr(3)), TextEncoding::Utf8};
+  }
+  if (bytes.starts_with("\xFF\xFE")) {
+    return {DecodeUtf16(bytes.substr(2), false), TextEncoding::Utf16LE};
+  }
+  if (bytes.starts_with("\xFE\xFF")) {
+    return {DecodeUtf16(bytes.substr(2), true), TextEncoding::Utf16BE};
+  }
+  return {DecodeAnsi(bytes), TextEncoding::Ansi};
+}
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  const std::size_t nul = text.find(u'\0');
+  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
+  const std::size_t n = text.size();
+
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c == u'\n') {
+      ++count;
+    } else if (c == u'\r') {
+      ++count;
+      if (i + 1 < n && text[i + 1] == u'\n') ++i;
+    }
+  }
+  std::vector<std::u16string> lines;
+  lines.reserve(count + 1);
+
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c != u'\r' && c != u'\n') {
+      ++i;
+      continue;
+    }
+    lines.emplace_back(text.substr(start, i - start));
+    i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < n) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::optional<TextLines> LoadTextLines(const std::u16string& path) {
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  DecodedText decoded = DecodeWithByteOrderMark(*bytes);
+  bytes.reset();  // a large file need not be held three times over
+  return TextLines{SplitLines(decoded.text), decoded.encoding};
+}
+
+std::string EncodeLinesCrLf(const std::vector<std::u16string>& lines, bool utf8) {
+  std::string out;
+  if (utf8 || AnsiIsUtf8()) out += kUtf8Mark;
+  std::u16string chunk;
+  auto flush = [&] {
+    out += utf8 ? EncodeUtf8(chunk) : EncodeAnsi(chunk);
+    chunk.clear();
+  };
+  // Chunks end at line ends, so no character is ever split between two.
+  for (const std::u16string& line : lines) {
+    chunk += line;
+    chunk += u"\r\n";
+    if (chunk.size() >= kEncodeChunk) flush();
+  }
+  flush();
+  return out;
+}
+
+}  // namespace platform
