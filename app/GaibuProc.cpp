@@ -1,1 +1,69 @@
-// placeholder
+#include <cmath>
+#include <cstdlib>
+
+#include "app/CrossScan.h"
+#include "app/Unit1.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// A radius scaled by a huge layer-group scale can overflow; a circle command
+// holding infinity is one the host cannot read, so that radius is left out.
+bool Drawable(double r) { return std::isfinite(r); }
+
+}  // namespace
+
+void TForm1::RunGaibuProc() {
+  if (!JG) return;
+  TJGdata& g = *JG;
+  if (g.Zusun) {
+    g.SendMem(u"bz");
+    R1 = r1;
+    R2 = r2;
+    R3 = r3;
+  } else {
+    const double f = g.LGrpScale[static_cast<size_t>(g.CurLGrp)];
+    R1 = r1 * f;
+    R2 = r2 * f;
+    R3 = r3 * f;
+  }
+  g.S_LGrp(g.CurLGrp);
+  g.S_Lay(g.CurLay);
+  g.S_Col(col, 1);
+  g.S_Ltp(ltp, 1);
+  g.S_Wid(wid);
+
+  pnt.clear();
+  pnn = 0;
+  SetStatus(u"線分データ参照中です");
+  const int n = g.EntLineN;
+  const std::u16string total = IntToText(n);
+  ScanCrossings(
+      g.EntLine, n,
+      [&](int i) { SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")"); },
+      [&](double px, double py) { AddCrossPnt(px, py); });
+  pnt.clear();
+  pnt.shrink_to_fit();
+
+  SetStatus(u"ファイル生成中です");
+  g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
+}
+
+bool TForm1::KnownCrossPnt(double px, double py) const {
+  for (int k = 0; k < pnn; ++k) {
+    const T1pField& p = pnt[static_cast<size_t>(k)];
+    if (std::fabs(p.x - px) <= 1e-10 && std::fabs(p.y - py) <= 1e-10) return true;
+  }
+  return false;
+}
+
+void TForm1::AddCrossPnt(double px, double py) {
+  if (KnownCrossPnt(px, py)) return;
+  T1pField& p = AppendGrowing(pnt, pnn, 100);
+  p.x = px;
+  p.y = py;
+  if (Drawable(R1)) JG->S_Circle(px, py, R1);
+  if (Drawable(R2) && R2 > 1e-10 && std::fabs(R1 - R2) > 1e-10) JG->S_Circle(px, py, R2);
+  if (Drawable(R3) && R3 > 1e-10 && std::fabs(R1 - R3) > 1e-10 && std::fabs(R2 - R3) > 1e-10)
+    JG->S_Circle(px, py, R3);
+}

@@ -1,0 +1,105 @@
+// Unit1: the one dialog of kx38. It reads JWC_TEMP.TXT when shown and, after
+// a valid OK, rewrites it with circles at every crossing of two selected line
+// segments; its settings file keeps the window position and the last values.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Toolkit.h"
+#include "transfer/JwwGaibu.h"
+
+// The application title and the dialog's caption (U+FF0D is a full-width dash).
+inline constexpr char16_t kAppTitle[] = u"kx38－線分交点に円を作図";
+
+// One crossing point that already has its circles.
+struct T1pField {
+  double x = 0;
+  double y = 0;
+  int mode = 0;
+};
+
+// The folder part of an executable path, with its trailing separator ('\\'
+// or '/'); empty when the path names no folder.
+std::u16string FolderOf(const std::u16string& path);
+// The settings file of an executable: its extension replaced by ".dat", or
+// ".dat" appended when the file name has none.
+std::u16string DatFileFor(const std::u16string& exePath);
+
+// Fills the line-colour list (266 entries) and selects index; an index
+// outside the list leaves nothing selected.
+void FillColourList(tk::TComboBox& box, int index);
+// Fills the line-type list (51 entries) and selects index, likewise.
+void FillLineTypeList(tk::TComboBox& box, int index);
+
+class TForm1 : public tk::TForm {
+ public:
+  // exeFullPath: the running executable; the transfer file and the settings
+  // file live beside it. The program passes platform::ExecutableFullPath().
+  TForm1(tk::Toolkit& toolkit, tk::Application& app, std::u16string exeFullPath);
+
+  // --- controls ----------------------------------------------------------------
+  tk::TPanel* Panel1 = nullptr;
+  tk::TPanel* Panel2 = nullptr;
+  tk::TButton* Button1 = nullptr;
+  tk::TButton* Button2 = nullptr;
+  tk::TLabel* Label1 = nullptr;
+  tk::TLabel* Label2 = nullptr;
+  tk::TLabel* Label3 = nullptr;
+  tk::TLabel* Label4 = nullptr;
+  tk::TLabel* Label5 = nullptr;
+  tk::TLabel* Label6 = nullptr;
+  tk::TLabel* Label7 = nullptr;
+  tk::TLabel* Label8 = nullptr;
+  tk::TLabel* Label9 = nullptr;
+  tk::TLabel* Label10 = nullptr;
+  tk::TLabel* LabelM = nullptr;
+  tk::TComboBox* ComboBox1 = nullptr;
+  tk::TComboBox* ComboBox2 = nullptr;
+  tk::TEdit* Edit1 = nullptr;
+  tk::TEdit* Edit2 = nullptr;
+  tk::TEdit* Edit3 = nullptr;
+  tk::TEdit* Edit4 = nullptr;
+  tk::TMemo* Memo1 = nullptr;
+
+  // --- event handlers ----------------------------------------------------------
+  void FormShow() override;
+  void FormClose() override;
+  void Button1Click();
+  void Button2Click();
+
+  // --- settings file -----------------------------------------------------------
+  void OpenDatFile();
+  void SaveDatFile();
+
+  // --- the transformation --------------------------------------------------------
+  void RunGaibuProc();
+  void AddCrossPnt(double px, double py);
+
+  // --- state (public so that tests can look in) ----------------------------------
+  std::u16string ExeFullPath;
+  std::u16string ExePath;  // the executable's folder, with its trailing separator
+  std::u16string DatFile;
+  bool OKflag = false;
+  int Fmx = 50;
+  int Fmy = 50;
+  int col = 0;
+  int ltp = 0;
+  int wid = 0;
+  double r1 = 10;
+  double r2 = 0;
+  double r3 = 0;
+  std::vector<T1pField> pnt;
+  int pnn = 0;
+  std::unique_ptr<TJGdata> JG;
+
+ private:
+  void BuildControls();
+  void SetStatus(const std::u16string& text);
+  // True when (px, py) already has its circles in this run.
+  bool KnownCrossPnt(double px, double py) const;
+
+  // The output radii of one run: the entered ones, scaled unless "bz".
+  double R1 = 0, R2 = 0, R3 = 0;
+};
