@@ -1,7 +1,9 @@
 // The output command buffer and the one write of it over the transfer file.
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -29,6 +31,20 @@ class SpareLinesHidden {
   std::vector<std::u16string>& mem_;
   std::size_t full_;
 };
+
+// A read-only mark makes both the replacement and the delete fail, which
+// would leave the host's own input to be read back as our answer; the mark
+// is dropped only for that case, and the file deleted.
+void RemoveReadOnly(const std::u16string& fn) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(fn);
+  const fs::file_status st = fs::status(p, ec);
+  if (ec || !fs::is_regular_file(st)) return;
+  if ((st.permissions() & fs::perms::owner_write) != fs::perms::none) return;
+  fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
+  if (!ec) RemoveFile(fn);
+}
 
 }  // namespace
 
@@ -80,7 +96,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // The host would read the old input records back as commands: an old
     // transfer file must not survive a failed answer.
     try {
-      if (FileThere(fn)) RemoveFile(fn);
+      if (FileThere(fn) && !RemoveFile(fn)) RemoveReadOnly(fn);
     } catch (...) {
     }
   }
