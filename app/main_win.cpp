@@ -1,4 +1,31 @@
-// Program block: filled in with the dialog.
+// Program block: initialise, give the dialog its own taskbar button, set the
+// title, create the dialog as the main window and run until it closes.
 #include <windows.h>
+// windows.h first: commctrl.h needs its types.
+#include <commctrl.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include "app/Unit1.h"
+#include "platform/ExePath.h"
+#include "platform/Toolkit_win.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Jw_cad starts us in a folder of its own files: never load a DLL from the
+  // exe's folder or the working directory, only from System32.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  try {
+    // Registers the version-6 controls that the manifest asks for.
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    tk::Application application;
+    application.Title = kAppTitle;
+    // The toolkit makes the form an unowned WS_EX_APPWINDOW window: the dialog
+    // itself has the taskbar button.
+    const auto toolkit = platform::CreateWin32Toolkit();
+    TForm1 form1(*toolkit, application, platform::ExecutableFullPath());
+    form1.ShowAndRun();
+    return 0;
+  } catch (...) {
+    return 1;  // no window could be made: nothing to tell the user through
+  }
+}

@@ -1,1 +1,480 @@
-// placeholder
+// The Win32 backend: a plain top-level window whose controls are standard
+// Win32 controls. Panels are drawn areas (the form's own background), so every
+// control is a direct child of the form: the dialog manager then walks one
+// z-order, which is set from the controls' Tab places.
+#include "platform/Toolkit_win.h"
+
+#include <windows.h>
+// windows.h first: imm.h needs its types.
+#include <imm.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"kx38Form";
+constexpr int kIconId = 1;               // the icon's resource id in kx38.rc
+constexpr int kFirstControlId = 1000;    // clear of IDOK and IDCANCEL
+constexpr int kDroppedListHeight = 200;  // a list's open part, beside its closed height
+
+std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+std::u16string Utf16(std::wstring_view s) { return std::u16string(s.begin(), s.end()); }
+COLORREF ToColorRef(tk::Rgb c) { return RGB(c.r, c.g, c.b); }
+
+[[noreturn]] void ThrowLastError(const char* what) {
+  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+// A control window; each method is one message.
+class ControlWin : public tk::ControlPeer {
+ public:
+  explicit ControlWin(HWND h) : h_(h) {}
+  std::u16string Text() const override {
+    std::wstring buf(static_cast<size_t>(GetWindowTextLengthW(h_)) + 1, L'\0');
+    const int got = GetWindowTextW(h_, buf.data(), static_cast<int>(buf.size()));
+    return Utf16(std::wstring_view(buf.data(), static_cast<size_t>(std::max(got, 0))));
+  }
+  void SetText(std::u16string_view text) override { SetWindowTextW(h_, Wide(text).c_str()); }
+  void Focus() override { SetFocus(h_); }
+  // RDW_UPDATENOW paints before returning, so the label changes even while a
+  // long close handler keeps the message loop from running.
+  void RepaintNow() override {
+    RedrawWindow(h_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
+  void ClearItems() override {}
+  void AddItem(std::u16string_view) override {}
+  int ItemCount() const override { return 0; }
+  std::u16string ItemText(int) const override { return {}; }
+  int ItemIndex() const override { return -1; }
+  void SetItemIndex(int) override {}
+
+ protected:
+  HWND h_;
+};
+
+class ComboBoxWin final : public ControlWin {
+ public:
+  using ControlWin::ControlWin;
+  void ClearItems() override { SendMessageW(h_, CB_RESETCONTENT, 0, 0); }
+  void AddItem(std::u16string_view item) override {
+    const std::wstring s = Wide(item);
+    SendMessageW(h_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+  }
+  int ItemCount() const override { return static_cast<int>(SendMessageW(h_, CB_GETCOUNT, 0, 0)); }
+  std::u16string ItemText(int index) const override {
+    const LRESULT len = SendMessageW(h_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (len == CB_ERR) return {};
+    std::wstring buf(static_cast<size_t>(len) + 1, L'\0');
+    const LRESULT got = SendMessageW(h_, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                     reinterpret_cast<LPARAM>(buf.data()));
+    if (got == CB_ERR) return {};
+    return Utf16(std::wstring_view(buf.data(), static_cast<size_t>(got)));
+  }
+  int ItemIndex() const override {
+    return static_cast<int>(SendMessageW(h_, CB_GETCURSEL, 0, 0));  // CB_ERR (-1): none
+  }
+  // An index out of range selects nothing: CB_SETCURSEL clears the selection.
+  void SetItemIndex(int index) override {
+    SendMessageW(h_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
+};
+
+// A panel is an area of the form with the form's background; it has no window.
+class PanelArea final : public tk::ControlPeer {
+ public:
+  explicit PanelArea(std::u16string text) : text_(std::move(text)) {}
+  std::u16string Text() const override { return text_; }
+  void SetText(std::u16string_view text) override { text_ = text; }
+  void Focus() override {}
+  void RepaintNow() override {}
+  void ClearItems() override {}
+  void AddItem(std::u16string_view) override {}
+  int ItemCount() const override { return 0; }
+  std::u16string ItemText(int) const override { return {}; }
+  int ItemIndex() const override { return -1; }
+  void SetItemIndex(int) override {}
+
+ private:
+  std::u16string text_;
+};
+
+// How one control kind is made, as data.
+struct CreateArgs {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+  int extraHeight;  // lists: the open part below the closed box
+};
+
+CreateArgs ArgsFor(const tk::ControlSpec& spec) {
+  const DWORD tab = spec.tabOrder >= 0 ? WS_TABSTOP : 0;
+  switch (spec.kind) {
+    case tk::ControlKind::Label:
+      // Label texts are data, not mnemonics: show '&' as it is.
+      return {L"STATIC", SS_NOPREFIX | (spec.centred ? DWORD{SS_CENTER} : DWORD{SS_LEFT}), 0, 0};
+    case tk::ControlKind::Button:
+      return {L"BUTTON",
+              tab | (spec.defaultButton ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}), 0, 0};
+    case tk::ControlKind::ComboBox:
+      return {L"COMBOBOX", tab | CBS_DROPDOWNLIST | WS_VSCROLL, 0, kDroppedListHeight};
+    case tk::ControlKind::Edit:
+      return {L"EDIT", tab | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 0};
+    case tk::ControlKind::Memo:
+      // ES_AUTOHSCROLL on a multi-line edit turns word wrap off. Without
+      // ES_WANTRETURN, Enter goes to the default button (via DM_GETDEFID).
+      return {L"EDIT",
+              tab | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+                  (spec.readOnly ? DWORD{ES_READONLY} : 0) |
+                  (spec.verticalScrollBar ? DWORD{WS_VSCROLL} : 0),
+              WS_EX_CLIENTEDGE, 0};
+    case tk::ControlKind::Panel:
+      break;
+  }
+  return {L"STATIC", 0, 0, 0};
+}
+
+// Keeps the window reachable: a stored position is used unchanged when the
+// window would show on some monitor there, else it moves onto the nearest
+// monitor's work area.
+POINT ReachablePosition(int left, int top, int width, int height) {
+  const RECT wanted{left, top, left + width, top + height};
+  if (MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) return {left, top};
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &mi)) return {left, top};
+  const RECT& work = mi.rcWork;
+  const LONG x = std::max(work.left, std::min(static_cast<LONG>(left), work.right - width));
+  const LONG y = std::max(work.top, std::min(static_cast<LONG>(top), work.bottom - height));
+  return {x, y};
+}
+
+// MessageBoxW centres on its owner; this hook moves the box to the centre of
+// the owner's screen the moment it is activated, and then unhooks itself.
+thread_local HHOOK centreHook = nullptr;
+
+LRESULT CALLBACK CentreMessageBox(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE && centreHook) {
+    const HWND box = reinterpret_cast<HWND>(wp);
+    wchar_t cls[16] = {};
+    GetClassNameW(box, cls, 16);
+    if (std::wstring_view(cls) == L"#32770") {  // the message box's dialog class
+      UnhookWindowsHookEx(centreHook);
+      centreHook = nullptr;
+      RECT r{};
+      MONITORINFO mi{};
+      mi.cbSize = sizeof mi;
+      if (GetWindowRect(box, &r) &&
+          GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &mi)) {
+        const RECT& s = mi.rcMonitor;
+        const LONG x = s.left + ((s.right - s.left) - (r.right - r.left)) / 2;
+        const LONG y = s.top + ((s.bottom - s.top) - (r.bottom - r.top)) / 2;
+        SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+class FormWin final : public tk::FormPeer {
+ public:
+  FormWin(tk::TForm& owner, const tk::FormSpec& spec);
+  ~FormWin() override;
+  FormWin(const FormWin&) = delete;
+  FormWin& operator=(const FormWin&) = delete;
+
+  std::unique_ptr<tk::ControlPeer> CreateControl(tk::TControl& owner,
+                                                 const tk::ControlSpec& spec) override;
+  int Left() const override { return WindowRect().left; }
+  int Top() const override { return WindowRect().top; }
+  void MoveTo(int left, int top) override;
+  void Close() override;
+  void ShowMessage(std::u16string_view text, std::u16string_view caption) override;
+  void ShowAndRun() override;
+
+ private:
+  struct Child {
+    HWND hwnd;
+    tk::TControl* control;
+    HBRUSH brush;  // its own background, or the form's
+    COLORREF colour;
+  };
+
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  RECT WindowRect() const;
+  const Child* Find(HWND h) const;
+  tk::TButton* ButtonFor(int id) const;
+  void ApplyTabOrder();
+
+  tk::TForm& owner_;
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
+  COLORREF background_;
+  HBRUSH backgroundBrush_ = nullptr;
+  std::vector<HBRUSH> ownBrushes_;
+  std::vector<Child> children_;
+  int nextId_ = kFirstControlId;
+  bool hasDefault_ = false;
+  bool closing_ = false;
+  HWND focusWhenInactive_ = nullptr;
+};
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (GetClassInfoExW(instance, kFormClass, &wc)) return;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconId));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  wc.lpszClassName = kFormClass;
+  if (!RegisterClassExW(&wc)) ThrowLastError("RegisterClassExW");
+}
+
+FormWin::FormWin(tk::TForm& owner, const tk::FormSpec& spec)
+    : owner_(owner),
+      instance_(GetModuleHandleW(nullptr)),
+      background_(ToColorRef(spec.background)) {
+  RegisterFormClass(instance_, &FormWin::Proc);
+  backgroundBrush_ = CreateSolidBrush(background_);
+  font_ = CreateFontW(-spec.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, Wide(spec.fontName).c_str());
+  // A fixed single border: a caption and no sizing frame or maximise box.
+  constexpr DWORD style =
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  // WS_EX_APPWINDOW: the form itself has the taskbar button; there is no
+  // hidden owner window.
+  constexpr DWORD exStyle = WS_EX_APPWINDOW;
+  RECT r{0, 0, spec.clientWidth, spec.clientHeight};
+  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  hwnd_ = CreateWindowExW(exStyle, kFormClass, Wide(spec.caption).c_str(), style, CW_USEDEFAULT,
+                          CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                          instance_, this);  // Proc sets hwnd_ on WM_NCCREATE
+  if (!hwnd_) ThrowLastError("CreateWindowExW");
+}
+
+FormWin::~FormWin() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (font_) DeleteObject(font_);
+  if (backgroundBrush_) DeleteObject(backgroundBrush_);
+  for (HBRUSH b : ownBrushes_) DeleteObject(b);
+}
+
+std::unique_ptr<tk::ControlPeer> FormWin::CreateControl(tk::TControl& owner,
+                                                        const tk::ControlSpec& spec) {
+  if (spec.kind == tk::ControlKind::Panel) return std::make_unique<PanelArea>(spec.text);
+  // Panels have no window: place the control in the form's client area.
+  int x = spec.left, y = spec.top;
+  for (const tk::TControl* p = spec.parent; p; p = p->Spec().parent) {
+    x += p->Spec().left;
+    y += p->Spec().top;
+  }
+  const CreateArgs args = ArgsFor(spec);
+  int id = nextId_++;
+  if (spec.defaultButton) {
+    id = IDOK;
+    hasDefault_ = true;
+  } else if (spec.cancelButton) {
+    id = IDCANCEL;  // what IsDialogMessageW sends for Escape
+  }
+  const HWND h = CreateWindowExW(
+      args.exStyle, args.className, Wide(spec.text).c_str(), WS_CHILD | WS_VISIBLE | args.style, x,
+      y, spec.width, spec.height + args.extraHeight, hwnd_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  if (!h) ThrowLastError("CreateWindowExW");
+  SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+  Child child{h, &owner, backgroundBrush_, background_};
+  if (spec.background) {
+    child.colour = ToColorRef(*spec.background);
+    child.brush = CreateSolidBrush(child.colour);
+    ownBrushes_.push_back(child.brush);
+  }
+  children_.push_back(child);
+
+  switch (spec.kind) {
+    case tk::ControlKind::Edit:
+      SendMessageW(h, EM_SETLIMITTEXT, 0, 0);  // 0: as long as the system allows
+      return std::make_unique<ControlWin>(h);
+    case tk::ControlKind::ComboBox:
+      // The closed box's height is its selection field plus 3 px above and
+      // below; the height given to CreateWindow includes the open list.
+      SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), spec.height - 6);
+      // NULL context: the input method stays off while the list has the focus.
+      if (spec.imeOff) ImmAssociateContext(h, nullptr);
+      return std::make_unique<ComboBoxWin>(h);
+    default:
+      if (spec.imeOff) ImmAssociateContext(h, nullptr);
+      return std::make_unique<ControlWin>(h);
+  }
+}
+
+RECT FormWin::WindowRect() const {
+  RECT r{};
+  if (hwnd_) GetWindowRect(hwnd_, &r);
+  return r;
+}
+
+void FormWin::MoveTo(int left, int top) {
+  const RECT r = WindowRect();
+  const POINT p = ReachablePosition(left, top, r.right - r.left, r.bottom - r.top);
+  SetWindowPos(hwnd_, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWin::Close() {
+  if (closing_ || !hwnd_) return;
+  closing_ = true;
+  // The window goes even if the close handler throws.
+  struct DestroyOnExit {
+    HWND h;
+    ~DestroyOnExit() { DestroyWindow(h); }
+  } destroy{hwnd_};
+  owner_.FormClose();
+}
+
+void FormWin::ShowMessage(std::u16string_view text, std::u16string_view caption) {
+  centreHook = SetWindowsHookExW(WH_CBT, CentreMessageBox, nullptr, GetCurrentThreadId());
+  MessageBoxW(hwnd_, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
+  if (centreHook) {  // the box never became active
+    UnhookWindowsHookEx(centreHook);
+    centreHook = nullptr;
+  }
+}
+
+// The dialog manager moves the focus along the z-order, so the controls that
+// Tab reaches go first, in their Tab places; the others follow.
+void FormWin::ApplyTabOrder() {
+  std::vector<Child> order = children_;
+  std::stable_sort(order.begin(), order.end(), [](const Child& a, const Child& b) {
+    const int ta = a.control->Spec().tabOrder, tb = b.control->Spec().tabOrder;
+    return (ta >= 0 && tb < 0) || (ta >= 0 && tb >= 0 && ta < tb);
+  });
+  HWND after = HWND_TOP;
+  for (const Child& c : order) {
+    SetWindowPos(c.hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = c.hwnd;
+  }
+}
+
+void FormWin::ShowAndRun() {
+  ApplyTabOrder();
+  owner_.FormShow();
+  if (!hwnd_) return;  // closed while showing
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // IsDialogMessageW gives the plain window a dialog's keys: Tab, Enter
+    // (default button), Escape (IDCANCEL) and Alt+access keys.
+    if (hwnd_ && IsDialogMessageW(hwnd_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+const FormWin::Child* FormWin::Find(HWND h) const {
+  for (const Child& c : children_)
+    if (c.hwnd == h) return &c;
+  return nullptr;
+}
+
+tk::TButton* FormWin::ButtonFor(int id) const {
+  for (const Child& c : children_)
+    if (GetDlgCtrlID(c.hwnd) == id && c.control->Spec().kind == tk::ControlKind::Button)
+      return static_cast<tk::TButton*>(c.control);
+  return nullptr;
+}
+
+LRESULT CALLBACK FormWin::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* created = static_cast<FormWin*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    created->hwnd_ = h;
+    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* self = reinterpret_cast<FormWin*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(h, msg, wp, lp);
+  // No exception may unwind through user32: a failing handler leaves the
+  // window as it is.
+  try {
+    return self->Handle(msg, wp, lp);
+  } catch (...) {
+    return 0;
+  }
+}
+
+LRESULT FormWin::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  const HWND h = hwnd_;
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT r{};
+      GetClientRect(h, &r);
+      FillRect(reinterpret_cast<HDC>(wp), &r, backgroundBrush_);
+      return 1;
+    }
+    // Labels, and read-only edits such as the memo, ask with
+    // WM_CTLCOLORSTATIC; buttons ask for the colour around their face.
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      const Child* c = Find(reinterpret_cast<HWND>(lp));
+      SetBkColor(reinterpret_cast<HDC>(wp), c ? c->colour : background_);
+      return reinterpret_cast<LRESULT>(c ? c->brush : backgroundBrush_);
+    }
+    case WM_COMMAND:
+      if (HIWORD(wp) == BN_CLICKED) {
+        if (tk::TButton* b = ButtonFor(LOWORD(wp))) b->Click();
+        return 0;
+      }
+      break;
+    // The dialog manager and multi-line edits ask a plain window for its
+    // default button; a dialog's DefDlgProc would answer this.
+    case DM_GETDEFID:
+      return hasDefault_ ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
+    case WM_ACTIVATE:
+      // A plain window does not keep its focused control across activation.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        const HWND f = GetFocus();
+        focusWhenInactive_ = (f && IsChild(h, f)) ? f : nullptr;
+      } else if (!HIWORD(wp)) {  // not minimised
+        HWND f = focusWhenInactive_ ? focusWhenInactive_ : GetNextDlgTabItem(h, nullptr, FALSE);
+        if (f && IsWindow(f)) SetFocus(f);
+      }
+      return 0;
+    case WM_CLOSE:  // close box, system menu, Alt+F4
+      Close();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(h, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+class Win32Toolkit final : public tk::Toolkit {
+ public:
+  std::unique_ptr<tk::FormPeer> CreateFormPeer(tk::TForm& owner,
+                                               const tk::FormSpec& spec) override {
+    return std::make_unique<FormWin>(owner, spec);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<tk::Toolkit> CreateWin32Toolkit() { return std::make_unique<Win32Toolkit>(); }
+
+}  // namespace platform
