@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ExePath.h"
+#include "platform/FileSystem.h"
+#include "platform/Keyboard.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Makes a file read-only for the test's lifetime; writable again afterwards so
+// that the folder can be cleaned up on every platform.
+class ReadOnly {
+ public:
+  explicit ReadOnly(fs::path p) : path_(std::move(p)) {
+    fs::permissions(path_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  ~ReadOnly() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+
+ private:
+  fs::path path_;
+};
+
+// --- ReadWholeFile -------------------------------------------------------------
+
+TEST(ReadWholeFile, ReturnsEveryByte) {
+  TempDir dir;
+  const std::string bytes(
+      "a\0\xFF\r\n\x1A"
+      "b",
+      7);
+  WriteBytes(dir.Path() / "f.bin", bytes);
+  const auto got = platform::ReadWholeFile(dir.File(u"f.bin"));
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(*got, bytes);
+
+  WriteBytes(dir.Path() / "empty.bin", "");
+  const auto empty = platform::ReadWholeFile(dir.File(u"empty.bin"));
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
+}
+
+TEST(ReadWholeFile, FailsWhenThereIsNoFileToRead) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "sub");
+  WriteBytes(dir.Path() / "f", "x");
+  EXPECT_FALSE(platform::ReadWholeFile(dir.File(u"missing.txt")).has_value());
+  EXPECT_FALSE(platform::ReadWholeFile(dir.File(u"sub")).has_value());
+  EXPECT_FALSE(platform::ReadWholeFile(u"").has_value());
+  // An embedded NUL must not quietly read the file named by the part before it.
+  EXPECT_FALSE(platform::ReadWholeFile(dir.File(u"f") + std::u16string(u"\0x", 2)).has_value());
+}
+
+// --- ReplaceFileContent ----------------------------------------------------------
+
+TEST(ReplaceFileContent, CreatesOrReplacesWholeContentAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::u16string path = dir.File(u"JWC_TEMP.TXT");
+  ASSERT_TRUE(platform::ReplaceFileContent(path, "first content, rather long\r\n"));
+  EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), "first content, rather long\r\n");
+
+  ASSERT_TRUE(platform::ReplaceFileContent(path, "hq\r\n"));
+  EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), "hq\r\n");  // no old tail left
+  ASSERT_TRUE(platform::ReplaceFileContent(path, ""));
+  EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), "");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(ReplaceFileContent, MissingFolderFailsAndCreatesNothing) {
+  TempDir dir;
+  EXPECT_FALSE(platform::ReplaceFileContent(dir.File(u"no-such-folder/JWC_TEMP.TXT"), "hq\r\n"));
+  EXPECT_TRUE(Names(dir.Path()).empty());
+}
+
+TEST(ReplaceFileContent, ReadOnlyTargetFailsKeepsOldContentAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "JWC_TEMP.TXT", "old");
+  {
+    ReadOnly lock(dir.Path() / "JWC_TEMP.TXT");
+    EXPECT_FALSE(platform::ReplaceFileContent(dir.File(u"JWC_TEMP.TXT"), "new"));
+  }
+  EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), "old");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(ReplaceFileContent, FolderInThePlaceOfTheFileFails) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "JWC_TEMP.TXT");
+  EXPECT_FALSE(platform::ReplaceFileContent(dir.File(u"JWC_TEMP.TXT"), "hq\r\n"));
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "JWC_TEMP.TXT"));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+  EXPECT_FALSE(platform::ReplaceFileContent(u"", "hq\r\n"));
+}
+
+TEST(ReplaceFileContent, EmbeddedNulDoesNotWriteTheShorterName) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "f", "old");
+  EXPECT_FALSE(platform::ReplaceFileContent(dir.File(u"f") + std::u16string(u"\0x", 2), "new"));
+  EXPECT_EQ(ReadBytes(dir.Path() / "f"), "old");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"f"});
+}
+
+// --- IsRegularFile through links -------------------------------------------------
+
+TEST(IsRegularFile, FollowsLinksToTheirTarget) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "target", "x");
+  fs::create_directory(dir.Path() / "folder");
+  std::error_code ec;
+  fs::create_symlink(dir.Path() / "target", dir.Path() / "to-file", ec);
+  if (ec) GTEST_SKIP() << "links cannot be made here: " << ec.message();
+  fs::create_directory_symlink(dir.Path() / "folder", dir.Path() / "to-folder", ec);
+  fs::create_symlink(dir.Path() / "gone", dir.Path() / "dangling", ec);
+  EXPECT_TRUE(platform::IsRegularFile(dir.File(u"to-file")));
+  EXPECT_FALSE(platform::IsRegularFile(dir.File(u"to-folder")));
+  EXPECT_FALSE(platform::IsRegularFile(dir.File(u"dangling")));
+}
+
+// --- executable path and keyboard -----------------------------------------------
+
+TEST(ExecutableFullPath, NamesThisRunningProgram) {
+  const std::u16string path = platform::ExecutableFullPath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(fs::path(path).is_absolute()) << testing_support::Narrow(path);
+  EXPECT_TRUE(platform::IsRegularFile(path)) << testing_support::Narrow(path);
+  EXPECT_NE(path.find(u"kx38_tests"), std::u16string::npos) << testing_support::Narrow(path);
+}
+
+TEST(EscapeKeyDown, ProbeOverridesTheKeyboardUntilCleared) {
+  platform::SetEscapeProbe([] { return true; });
+  EXPECT_TRUE(platform::EscapeKeyDown());
+  platform::SetEscapeProbe([] { return false; });
+  EXPECT_FALSE(platform::EscapeKeyDown());
+  platform::SetEscapeProbe(nullptr);
+  // Nobody is pressing keys during the test run.
+  EXPECT_FALSE(platform::EscapeKeyDown());
+}
+
+}  // namespace
