@@ -22,7 +22,8 @@ double TextToFloat(std::u16string_view s);
 // General format with 15 significant digits: fixed notation for decimal
 // exponents -3..15, otherwise "1.5E-7" style (no "+", no leading zeros).
 // Rounds in two steps: exact to 18 digits (ties to even), then to 15 rounding
-// half up, so the same double gives the same text on every build.
+// half up, so the same double gives the same text on every build. Infinities
+// and NaN, which no valid input produces, give "INF", "-INF" and "NAN".
 std::u16string FloatToText(double x);
 
 // --- geometry ---------------------------------------------------------------
@@ -41,7 +42,7 @@ bool SamePoint(double x1, double y1, double x2, double y2);
 // --- 0-based text functions -----------------------------------------------
 
 int TextLen(std::u16string_view s);
-// One code unit at i; the caller keeps 0 <= i < TextLen(s).
+// One code unit at i; the caller keeps 0 <= i < TextLen(s) (empty text if not).
 std::u16string TextChar(std::u16string_view s, int i);
 // Index of the first occurrence of part in s; -1 when absent or either is
 // empty. Note the order: the text sought comes first.
