@@ -5,7 +5,7 @@
 set -euo pipefail
 export WINEPREFIX=${KX38_WINEPREFIX:-/tmp/kx38-wineprefix-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
-marker="$WINEPREFIX/.kx38-ready-2"
+marker="$WINEPREFIX/.kx38-ready-4"
 [ -f "$marker" ] && exit 0
 mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
@@ -31,7 +31,9 @@ done
 # Managed=N/Decorated=N: Wine draws the caption itself and places windows
 # where the program asks, as there is no window manager.
 reg="$WINEPREFIX/kx38-setup.reg"
-link='hex(7):4e,00,6f,00,74,00,6f,00,53,00,61,00,6e,00,73,00,43,00,4a,00,4b,00,2d,00,52,00,65,00,67,00,75,00,6c,00,61,00,72,00,2e,00,74,00,74,00,63,00,2c,00,4e,00,6f,00,74,00,6f,00,20,00,53,00,61,00,6e,00,73,00,20,00,43,00,4a,00,4b,00,20,00,4a,00,50,00,00,00,00,00'
+# REG_MULTI_SZ as hex(7): in a REGEDIT4 file Wine reads the bytes as ANSI.
+link="hex(7):$(printf '%s\0\0' 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' | od -An -tx1 -v |
+  tr -s ' \n' ',' | sed 's/^,//; s/,$//')"
 cat >"$reg" <<REG
 REGEDIT4
 
