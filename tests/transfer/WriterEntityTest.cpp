@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WriterTestSupport.h"
@@ -47,8 +48,8 @@ TEST(WriterEntities, LayoutsAndNumbers) {
        [](TJGdata& g) { g.S_Text(1, 0, 0, 1, 0, u"\u65E5\u3000\u672C"); },
        {"cv 0 0 1 0 \"\\u65E5\\u3000\\u672C"}},
       {"text line break stays in one line",
-       [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, u"A\r\nhq\0B"); },
-       {"ch 0 0 1 0 \"A  hq"}},
+       [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, std::u16string_view(u"A\r\nhq\0B", 8)); },
+       {"ch 0 0 1 0 \"A  hq B"}},
       {"solid2", [](TJGdata& g) { g.S_Solid2(0, 0, 5, 5); }, {"sl 0 0 5 5"}},
       {"solid3", [](TJGdata& g) { g.S_Solid3(0, 0, 5, 0, 5, 5); }, {"sl 0 0 5 0 5 5"}},
       {"solid4", [](TJGdata& g) { g.S_Solid4(0, 0, 5, 0, 5, 5, 0, 5); }, {"sl 0 0 5 0 5 5 0 5"}},
