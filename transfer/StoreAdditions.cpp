@@ -24,7 +24,12 @@ bool Blank(std::u16string_view s) { return StripBlanks(s).empty(); }
 // a length above about 0.2 would overflow a 32-bit integer part, and one above
 // 9e8 a 64-bit one.
 double RoundedLength(double x1, double y1, double x2, double y2) {
-  return std::floor(PointDist(x1, y1, x2, y2) / kTol + 0.5) * kTol;
+  const double d = PointDist(x1, y1, x2, y2);
+  const double steps = d / kTol;
+  // Beyond about 1.8e298 the step count is infinite; such a length has no
+  // digits at the 1e-10 place to round anyway.
+  if (!std::isfinite(steps)) return d;
+  return std::floor(steps + 0.5) * kTol;
 }
 
 }  // namespace

@@ -40,4 +40,13 @@ struct TJGdataTestAccess {
   static bool& DimFl(TJGdata& g) { return g.w_DimFl; }
   static int& PtCol(TJGdata& g) { return g.w_PtCol; }
   static int& SlCol(TJGdata& g) { return g.w_SlCol; }
+
+  // Per-kind writers of the bulk re-emission, for a literal reference walk.
+  static bool EntLinep(TJGdata& g, int no, int next, int& crv, int a1, int a2, int a3, int a4,
+                       int a5) {
+    return g.S_EntLinep(no, next, crv, a1, a2, a3, a4, a5);
+  }
+  static void EntCirc(TJGdata& g, int no, int a1, int a2, int a3, int a4, int a5) {
+    g.S_EntCirc(no, a1, a2, a3, a4, a5);
+  }
 };
