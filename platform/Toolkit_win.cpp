@@ -225,16 +225,19 @@ class FormWin final : public tk::FormPeer {
   HWND focusWhenInactive_ = nullptr;
 };
 
+// LR_SHARED: the system keeps the icon; it is never destroyed by us.
+HICON LoadProgramIcon(int sizeMetric) {
+  const int size = GetSystemMetrics(sizeMetric);
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconId),
+                                       IMAGE_ICON, size, size, LR_SHARED));
+}
+
 void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   if (GetClassInfoExW(instance, kFormClass, &wc)) return;
   wc.lpfnWndProc = proc;
   wc.hInstance = instance;
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconId));
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   wc.lpszClassName = kFormClass;
   if (!RegisterClassExW(&wc)) ThrowLastError("RegisterClassExW");
@@ -261,6 +264,11 @@ FormWin::FormWin(tk::TForm& owner, const tk::FormSpec& spec)
                           CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                           instance_, this);  // Proc sets hwnd_ on WM_NCCREATE
   if (!hwnd_) ThrowLastError("CreateWindowExW");
+  // The window's own icons (not the class's): WM_GETICON then answers with
+  // them, at the sizes the caption and the taskbar want.
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadProgramIcon(SM_CXICON)));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(LoadProgramIcon(SM_CXSMICON)));
 }
 
 FormWin::~FormWin() {
@@ -376,6 +384,13 @@ void FormWin::ShowAndRun() {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // IsDialogMessageW gives the plain window a dialog's keys: Tab, Enter
     // (default button), Escape (IDCANCEL) and Alt+access keys.
+    // Wine's combo box eats Alt+F4 (its WM_SYSKEYDOWN never reaches
+    // DefWindowProc); Windows closes the top-level window whichever control
+    // has the focus, so route it there ourselves.
+    if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && hwnd_ && IsChild(hwnd_, msg.hwnd)) {
+      PostMessageW(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+      continue;
+    }
     if (hwnd_ && IsDialogMessageW(hwnd_, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

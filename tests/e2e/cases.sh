@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# End-to-end cases: each runs the real kx38.exe under Wine in a fresh folder
+# beside a JWC_TEMP.TXT, on the display that session.sh started, and drives it
+# with real keystrokes.
+#   cases.sh CASE KX38_EXE INSPECT_EXE RUNDIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+case_name=$1
+exe=$2
+inspect_exe=$3
+run=$4
+source "$run/env" 2>/dev/null  # bash itself warns about the private locale
+
+title="kx38－線分交点に円を作図"
+dir="$run/cases/$case_name"
+rm -rf "$dir"
+mkdir -p "$dir"
+cp "$exe" "$dir/kx38.exe"
+app_pid=""
+dialog=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Ends our own kx38 if a check failed while it was still running.
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+# Two segments crossing at (50, 50), as Jw_cad writes them (CR LF).
+write_cross_fixture() {
+  printf '%s\r\n' 'hk 0' 'hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100' \
+    'lg0' 'ly0' 'lc1' 'lt1' 'lw0' ' 0 0 100 100' ' 0 100 100 0' >"$dir/JWC_TEMP.TXT"
+  cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
+}
+
+# Eight settings lines: left, top, colour, line type, width, radius 1, 2, 3.
+write_settings() {
+  printf '%s\r\n' "$@" >"$dir/kx38.dat"
+  cp "$dir/kx38.dat" "$dir/kx38.dat.orig"
+}
+
+start_app() {  # [working directory]
+  (cd "${1:-$dir}" && exec wine "$dir/kx38.exe") </dev/null >"$dir/wine.log" 2>&1 &
+  app_pid=$!
+}
+
+# Waits (bounded) until the dialog is visible and has the keyboard focus.
+wait_dialog() {
+  for _ in $(seq 1 300); do
+    dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "kx38 ended before its dialog appeared"
+    sleep 0.2
+  done
+  fail "the dialog did not appear"
+}
+
+# Waits (bounded) until a second window with the title shows: the message box.
+wait_message_box() {
+  for _ in $(seq 1 100); do
+    [ "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l)" -ge 2 ] && return 0
+    sleep 0.2
+  done
+  fail "no message box appeared"
+}
+
+wait_exit() {
+  for _ in $(seq 1 150); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid" || fail "kx38 ended with status $?"
+      app_pid=""
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "kx38 did not end"
+}
+
+still_running() {
+  sleep 0.5
+  kill -0 "$app_pid" 2>/dev/null || fail "kx38 ended although it should not have"
+}
+
+keys() { xdotool key --delay 80 "$@"; }
+
+inspect() { wine "$inspect_exe" "$1" </dev/null 2>/dev/null | tr -d '\r'; }
+
+files_unchanged() {
+  cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || fail "JWC_TEMP.TXT was changed"
+  if [ -f "$dir/kx38.dat.orig" ]; then
+    cmp -s "$dir/kx38.dat" "$dir/kx38.dat.orig" || fail "kx38.dat was changed"
+  else
+    [ ! -e "$dir/kx38.dat" ] || fail "kx38.dat was written"
+  fi
+}
+
+# A rewritten transfer file with circles at the crossing, and a settings file.
+files_written() {
+  cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" && fail "JWC_TEMP.TXT was not rewritten"
+  grep -q '^ci 50 50 ' "$dir/JWC_TEMP.TXT" || {
+    cat "$dir/JWC_TEMP.TXT"
+    fail "no circle at the crossing (50, 50)"
+  }
+  [ -f "$dir/kx38.dat" ] || fail "kx38.dat was not written"
+  [ "$(tr -d '\r' <"$dir/kx38.dat" | wc -l)" -eq 8 ] || fail "kx38.dat does not hold eight lines"
+}
+
+case $case_name in
+  # Every way of closing without OK writes nothing: Escape, Alt+N (Cancel),
+  # Alt+F4 (the close box's system command).
+  close_escape | close_alt_n | close_alt_f4)
+    declare -A close_key=([close_escape]=Escape [close_alt_n]=alt+n [close_alt_f4]=alt+F4)
+    write_cross_fixture
+    write_settings 50 50 0 0 0 10 0 0
+    start_app
+    wait_dialog
+    keys "${close_key[$case_name]}"
+    wait_exit
+    files_unchanged
+    ;;
+
+  # OK with an empty radius 1: the message, then the dialog stays open with the
+  # focus in the radius box; nothing is written.
+  empty_radius)
+    write_cross_fixture
+    start_app
+    wait_dialog
+    # Tab from the first list to radius 1 (Tab selects an edit's text), clear it.
+    keys Tab Tab Tab BackSpace Return
+    wait_message_box
+    message=$(inspect message)
+    printf '%s\n' "$message"
+    # Centred on the 1280 x 800 screen within a pixel of rounding; no icon.
+    diff <(printf '%s\n' "$message" | sed 's/centre-offset=-\{0,1\}[01],-\{0,1\}[01] /centred /') - <<EXPECTED ||
+message "$title" centred owned
+  Button "OK"
+  Static "半径値を入力して下さい"
+EXPECTED
+      fail "the message box differs"
+    keys Return
+    still_running
+    focus=$(inspect dialog | grep '^focus:')
+    [ "$focus" = 'focus: Edit 48,80 105x21 ""' ] || fail "focus after the message: $focus"
+    files_unchanged
+    keys Escape
+    wait_exit
+    files_unchanged
+    ;;
+
+  # Enter in the last radius box acts as OK.
+  ok_enter)
+    write_cross_fixture
+    start_app
+    wait_dialog
+    keys Tab Tab Tab Tab Tab 3 Return
+    wait_exit
+    files_written
+    # Radii are drawing-size mm, scaled by the layer group's scale (1:100).
+    grep -q $'^ci 50 50 300\r$' "$dir/JWC_TEMP.TXT" || fail "no circle of radius 3"
+    head -c 3 "$dir/kx38.dat" | cmp -s - <(printf '\xef\xbb\xbf') || fail "kx38.dat has no UTF-8 mark"
+    [ "$(sed -n 8p "$dir/kx38.dat" | tr -d '\r')" = 3 ] || fail "radius 3 not remembered"
+    ;;
+
+  # Started from another working directory, the tool still works beside its exe.
+  other_directory)
+    write_cross_fixture
+    elsewhere="$dir/elsewhere"
+    mkdir -p "$elsewhere"
+    start_app "$elsewhere"
+    wait_dialog
+    keys Tab Tab Return  # Enter in the width box
+    wait_exit
+    files_written
+    [ -z "$(ls -A "$elsewhere")" ] || fail "files appeared in the working directory: $(ls "$elsewhere")"
+    ;;
+
+  # The running dialog seen from outside, against the expected layout.
+  layout)
+    write_cross_fixture
+    write_settings 120 80 3 0 25 2.5 0 0
+    start_app
+    wait_dialog
+    inspect dialog >"$dir/dialog.txt"
+    diff -u "$here/expected-dialog.txt" "$dir/dialog.txt" || fail "the dialog differs from the expected layout"
+    keys Escape
+    wait_exit
+    ;;
+
+  # A stored position off every screen is moved onto the nearest one; the
+  # screen is 1280 x 800 and the window 493 x 239 with Wine's own frame.
+  off_screen)
+    write_cross_fixture
+    write_settings 5000 -4000 0 0 0 10 0 0
+    start_app
+    wait_dialog
+    position=$(inspect dialog | sed -n 's/^position \([^ ]*\).*/\1/p')
+    [ "$position" = "787,0" ] || fail "off-screen position became: $position"
+    keys Escape
+    wait_exit
+    files_unchanged
+    ;;
+
+  # A picture of the dialog, kept as an artefact; its colours checked.
+  screenshot)
+    write_cross_fixture
+    write_settings 20 20 0 0 0 10 0 0
+    start_app
+    wait_dialog
+    sleep 1  # the first paint of every control
+    shot="$run/kx38-dialog.png"
+    xwd -silent -root -display "$DISPLAY" | convert xwd:- "$shot"
+    read -r wx wy ox oy < <(inspect dialog |
+      sed -n 's/^position \([0-9-]*\),\([0-9-]*\) client-origin \([0-9-]*\),\([0-9-]*\)$/\1 \2 \3 \4/p')
+    [ -n "${oy:-}" ] || fail "no client origin"
+    keys Escape
+    wait_exit
+    echo "Screenshot of the dialog: $shot"
+    # Share of a colour in a rectangle of the client area (x y w h), in percent.
+    share() {
+      convert "$shot" -crop "$3x$4+$((ox + $1))+$((oy + $2))" +repage -fill black +opaque "$5" \
+        -fill white -opaque "$5" -format '%[fx:round(100*mean)]' info:
+    }
+    # The program's icon (a blue cross in a red ring) in the caption's corner;
+    # WM_GETICON does not answer another process under Wine, the picture does.
+    icon_pixels() {
+      convert "$shot" -crop "24x24+$wx+$wy" txt:- | grep -ci "$1" || true
+    }
+    [ "$(icon_pixels '#C80000')" -ge 10 ] && [ "$(icon_pixels '#0000A0')" -ge 10 ] ||
+      fail "the caption does not show the program's icon"
+    # A bare stretch of the form, and the memo's inside beside its scroll bar.
+    [ "$(share 205 0 60 54 'rgb(192,220,192)')" -eq 100 ] || fail "the form's background is not rgb(192,220,192)"
+    [ "$(share 275 10 186 140 'rgb(187,235,244)')" -ge 60 ] || fail "the memo's background is not rgb(187,235,244)"
+    ;;
+
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
