@@ -22,8 +22,11 @@ class CommandWriter {
 // blank, and at most one text as the last item.
 class CommandLine {
  public:
-  explicit CommandLine(std::u16string_view keyword) {
-    s_.reserve(80);
+  // Lines are built in one reused scratch text and leave it at their exact
+  // size: a reserve per line would keep its slack alive in the buffer, some
+  // hundred megabytes over a million commands.
+  explicit CommandLine(std::u16string_view keyword) : s_(Scratch()) {
+    s_.clear();
     s_.append(keyword);
   }
   CommandLine& Num(double v) {
@@ -43,7 +46,7 @@ class CommandLine {
     AppendOneLine(s_, t);
     return *this;
   }
-  std::u16string&& Take() { return std::move(s_); }
+  std::u16string Take() const { return std::u16string(s_); }
 
   // Appends t with every unit that would end a line for the reader (CR, LF,
   // NUL) turned into a blank, so that a text value can never smuggle a second
@@ -56,5 +59,13 @@ class CommandLine {
   void Sep() {
     if (!s_.empty()) s_ += u' ';
   }
-  std::u16string s_;
+  static std::u16string& Scratch() {
+    thread_local std::u16string scratch = [] {
+      std::u16string t;
+      t.reserve(256);
+      return t;
+    }();
+    return scratch;
+  }
+  std::u16string& s_;
 };
