@@ -15,7 +15,9 @@ bool Begins(const std::u16string& f0, std::u16string_view kw) { return f0.starts
 // A layer group or layer is one hexadecimal digit right after the two-letter
 // keyword; anything else selects 0.
 int HexDigitAt2(const std::u16string& f0) {
-  const int v = TextToInt(u"$" + TextMid(f0, 2, 1));
+  std::u16string hex(1, u'$');
+  hex += TextMid(f0, 2, 1);
+  const int v = TextToInt(hex);
   return (v >= 0 && v <= 15) ? v : 0;
 }
 
