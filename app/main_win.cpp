@@ -11,7 +11,18 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Jw_cad starts us in a folder of its own files: never load a DLL from the
   // exe's folder or the working directory, only from System32.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // SetDefaultDllDirectories is looked up, not imported: Windows 7 without
+  // update KB2533623 lacks it and would refuse to start the exe at all.
+  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+  const FARPROC found =
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
+  if (found) {
+    // Through void(*)(): the one function-pointer cast GCC does not warn about.
+    reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void (*)()>(found))(
+        LOAD_LIBRARY_SEARCH_SYSTEM32);
+  } else {
+    SetDllDirectoryW(L"");  // at least drop the working directory from the search
+  }
   try {
     // Registers the version-6 controls that the manifest asks for.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};

@@ -165,6 +165,22 @@ EXPECTED
     [ "$(sed -n 8p "$dir/kx38.dat" | tr -d '\r')" = 3 ] || fail "radius 3 not remembered"
     ;;
 
+  # Enter in the read-only memo (reached by a click, never by Tab) is no input
+  # there: it presses the default button.
+  memo_enter)
+    write_cross_fixture
+    write_settings 40 40 0 0 0 10 0 0
+    start_app
+    wait_dialog
+    read -r ox oy < <(inspect dialog | sed -n 's/^position .* client-origin \([0-9-]*\),\([0-9-]*\)$/\1 \2/p')
+    xdotool mousemove $((ox + 360)) $((oy + 60)) click 1
+    focus=$(inspect dialog | grep '^focus:' | cut -d' ' -f2-4)
+    [ "$focus" = "Edit 273,8 209x144" ] || fail "the click did not focus the memo: $focus"
+    keys Return
+    wait_exit
+    files_written
+    ;;
+
   # Started from another working directory, the tool still works beside its exe.
   other_directory)
     write_cross_fixture
