@@ -1,0 +1,130 @@
+// Peak memory of the load path and of a whole run, shown rather than
+// asserted: prints the peak resident size of each scenario, per segment and
+// per input byte. Linux only (the peak comes from /proc/self/status VmHWM and
+// is reset between scenarios through /proc/self/clear_refs).
+//   kx38_memory_bench [SEGMENTS [MEGABYTES]]   defaults: 1000000 segments, 100 MB
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "app/Unit1.h"
+#include "platform/Toolkit_headless.h"
+#include "transfer/JwwGaibu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Resident kilobytes: the peak (VmHWM) or the current size (VmRSS).
+long StatusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string name;
+  long kb = -1;
+  while (in >> name) {
+    if (name == key) {
+      in >> kb;
+      break;
+    }
+    in.ignore(1 << 20, '\n');
+  }
+  return kb;
+}
+
+bool ResetPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  return static_cast<bool>(out.flush());
+}
+
+// Segments that mostly miss each other, so that a run's output stays small
+// and the figures show the input side.
+void WriteSegments(const fs::path& path, long segments) {
+  std::ofstream out(path, std::ios::binary);
+  out << "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n";
+  std::mt19937 rng(38);
+  char buf[96];
+  for (long k = 0; k < segments; ++k) {
+    const double x = static_cast<double>(rng() % 1000000) / 7.0;
+    const double y = static_cast<double>(rng() % 1000000) / 7.0;
+    const int n =
+        std::snprintf(buf, sizeof buf, " %.3f %.3f %.3f %.3f\r\n", x, y, x + 0.5, y + 0.25);
+    out.write(buf, n);
+  }
+}
+
+void WriteOneLine(const fs::path& path, long bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << "ch 0 0 1 0 \"";
+  const std::string block(1 << 20, 'x');
+  for (long left = bytes; left > 0; left -= static_cast<long>(block.size()))
+    out.write(block.data(), static_cast<std::streamsize>(left < static_cast<long>(block.size())
+                                                             ? left
+                                                             : static_cast<long>(block.size())));
+  out << "\r\n";
+}
+
+void Scenario(const char* name, const fs::path& input, long segments,
+              const std::function<void()>& body) {
+  const long size = static_cast<long>(fs::file_size(input));
+  const long before = StatusKb("VmRSS:");
+  const bool reset = ResetPeak();
+  const auto t0 = std::chrono::steady_clock::now();
+  body();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const long peak = StatusKb("VmHWM:");
+  const long growth = peak - before;
+  std::printf("%-34s input %8.1f MB  peak %8.1f MB  above start %8.1f MB", name, size / 1048576.0,
+              peak / 1024.0, growth / 1024.0);
+  if (segments > 0)
+    std::printf("  %6.0f B/segment", growth * 1024.0 / static_cast<double>(segments));
+  std::printf("  %5.2f x input  %6.2f s%s\n", growth * 1024.0 / static_cast<double>(size), seconds,
+              reset ? "" : "  (peak not reset: figures include earlier scenarios)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long segments = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const long megabytes = argc > 2 ? std::atol(argv[2]) : 100;
+  std::random_device rd;
+  const fs::path dir = fs::temp_directory_path() / ("kx38-memory-" + std::to_string(rd()));
+  fs::create_directories(dir);
+  const fs::path temp = dir / "JWC_TEMP.TXT";
+
+  WriteSegments(temp, segments);
+  Scenario("load, segments", temp, segments, [&] {
+    TJGdata g;
+    g.OpenTempFile(temp.u16string());
+    if (g.EntLineN != segments) std::printf("(read %d segments)\n", g.EntLineN);
+  });
+  Scenario("whole run with OK, segments", temp, segments, [&] {
+    tk::HeadlessToolkit toolkit;
+    tk::Application app{kAppTitle};
+    TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
+    form.ShowAndRun();
+    form.Edit2->SetText(u"0.1");
+    form.Button1->Click();
+  });
+
+  // As many segments as fill the size asked for.
+  WriteSegments(temp, megabytes * 1048576 / 40);
+  Scenario("load, file of segments", temp, megabytes * 1048576 / 40, [&] {
+    TJGdata g;
+    g.OpenTempFile(temp.u16string());
+  });
+  WriteOneLine(temp, megabytes * 1048576);
+  Scenario("load, file of one line", temp, 0, [&] {
+    TJGdata g;
+    g.OpenTempFile(temp.u16string());
+  });
+
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return 0;
+}
