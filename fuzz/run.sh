@@ -19,9 +19,10 @@ targets=(
   "number_text numbers 256"
 )
 
-if ! cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
-   ! cmake --build "$build" -j2 >"$build.build.log" 2>&1; then
-  tail -n 40 "$build.configure.log" "$build.build.log" 2>/dev/null
+mkdir -p "$build"
+if ! cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
+   ! cmake --build "$build" -j2 >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/configure.log" "$build/build.log" 2>/dev/null
   echo "0% tests passed, ${#targets[@]} tests failed out of ${#targets[@]}"
   exit 1
 fi

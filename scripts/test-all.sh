@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native suite, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows build
-# (unit tests and end-to-end tests of kx38.exe under Wine in a private Xvfb).
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
+# (unit tests and end-to-end tests of kx38.exe under Wine in a private Xvfb),
+# and a short fuzzing run of every fuzz target.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,6 +28,16 @@ run_suite sanitizers "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKX38_SANITIZE
   -DCMAKE_CXX_COMPILER=g++
 run_suite windows "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release
+
+# Fuzzing with libFuzzer: each target a bounded time over its corpus; a crash,
+# a sanitizer finding or a broken property fails the run.
+echo "=== fuzz"
+if command -v clang++ >/dev/null; then
+  "$root/fuzz/run.sh" "$root/build-fuzz" 12 2>&1 | tee "$logs/fuzz.ctest" | tail -n 8
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+else
+  echo "clang++ missing: fuzzing skipped"
+fi
 
 # One closing line for the whole run.
 passed=0
