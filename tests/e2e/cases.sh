@@ -2,13 +2,14 @@
 # End-to-end cases: each runs the real kx38.exe under Wine in a fresh folder
 # beside a JWC_TEMP.TXT, on the display that session.sh started, and drives it
 # with real keystrokes.
-#   cases.sh CASE KX38_EXE INSPECT_EXE RUNDIR
+#   cases.sh CASE KX38_EXE INSPECT_EXE RUNDIR [PACKAGE_ZIP]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 case_name=$1
 exe=$2
 inspect_exe=$3
 run=$4
+package_zip=${5:-}
 source "$run/env" 2>/dev/null  # bash itself warns about the private locale
 
 title="kx38－線分交点に円を作図"
@@ -250,6 +251,26 @@ EXPECTED
     # A bare stretch of the form, and the memo's inside beside its scroll bar.
     [ "$(share 205 0 60 54 'rgb(192,220,192)')" -eq 100 ] || fail "the form's background is not rgb(192,220,192)"
     [ "$(share 275 10 186 140 'rgb(187,235,244)')" -ge 60 ] || fail "the memo's background is not rgb(187,235,244)"
+    ;;
+
+  # As the host starts it: cmd runs kx38.bat from the unpacked package, whose
+  # folder also holds the transfer file (#cd); the batch waits for the dialog.
+  batch_file)
+    [ -f "$package_zip" ] || fail "no package zip given"
+    write_cross_fixture
+    unzip -q "$package_zip" -d "$dir/unpacked"
+    pkg="$dir/unpacked/kx38"
+    cp "$dir/JWC_TEMP.TXT" "$pkg/JWC_TEMP.TXT"
+    (cd "$pkg" && exec wine cmd /c kx38.bat) </dev/null >"$dir/wine.log" 2>&1 &
+    app_pid=$!
+    wait_dialog
+    keys Return
+    wait_exit
+    grep -q $'^ci 50 50 1000\r$' "$pkg/JWC_TEMP.TXT" || {
+      cat "$pkg/JWC_TEMP.TXT"
+      fail "the batch run wrote no circle at (50, 50)"
+    }
+    [ -f "$pkg/kx38.dat" ] || fail "kx38.dat was not written beside the exe"
     ;;
 
   *)
