@@ -114,13 +114,11 @@ std::string EncodeAnsi(std::u16string_view text) {
       out.resize(out.size() + 2 * (n - pos) + 16);
       continue;
     }
-    // Not representable (or a lone surrogate): one '?' per character, so a
-    // surrogate pair is skipped whole.
+    // Not representable: one '?' per code unit, as Windows does, so both
+    // builds write the same bytes.
     if (o == out.size()) out.resize(out.size() + 16);
     out[o++] = '?';
-    const bool pair = pos + 1 < n && text[pos] >= 0xD800 && text[pos] <= 0xDBFF &&
-                      text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF;
-    pos += pair ? 2 : 1;
+    ++pos;
     cd->Reset();
   }
   out.resize(o);

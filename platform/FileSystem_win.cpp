@@ -134,6 +134,8 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
 
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
   if (!Usable(path)) return false;
+  // Windows refuses to move over a read-only file, but not every
+  // implementation of the API does: check first so the answer is the same.
   const DWORD attr = GetFileAttributesW(Wide(path));
   if (attr != INVALID_FILE_ATTRIBUTES &&
       (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {

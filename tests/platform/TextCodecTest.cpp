@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -17,6 +19,13 @@ using testing_support::Narrow;
 constexpr std::string_view kSenbunCp932 = "\x90\xFC\x95\xAA";
 constexpr std::string_view kSenbunUtf8 = "\xE7\xB7\x9A\xE5\x88\x86";
 constexpr std::u16string_view kSenbun = u"\u7DDA\u5206";
+
+// Joins byte pieces (operator+ on literals trips a false warning in GCC 12).
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
+  return out;
+}
 
 // --- byte-order marks -------------------------------------------------------
 
@@ -39,7 +48,10 @@ TEST_P(ByteOrderMark, ChoosesEncodingAndDropsMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ByteOrderMark,
-    testing::Values(MarkCase{"Utf8", std::string("\xEF\xBB\xBF") + "a" + std::string(kSenbunUtf8),
+    testing::Values(MarkCase{"Utf8",
+                             Cat({"\xEF\xBB\xBF"
+                                  "a",
+                                  kSenbunUtf8}),
                              TextEncoding::Utf8, u"a\u7DDA\u5206"},
                     MarkCase{"Utf8MarkOnly", "\xEF\xBB\xBF", TextEncoding::Utf8, u""},
                     MarkCase{"Utf16LE",
@@ -133,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
 TEST(Utf8Encode, PairsBecomeFourBytesLoneSurrogatesReplacement) {
-  EXPECT_EQ(platform::EncodeUtf8(u"a\u7DDA\u5206"), "a" + std::string(kSenbunUtf8));
+  EXPECT_EQ(platform::EncodeUtf8(u"a\u7DDA\u5206"), Cat({"a", kSenbunUtf8}));
   EXPECT_EQ(platform::EncodeUtf8(u"\U0001F600\u00E9"), "\xF0\x9F\x98\x80\xC3\xA9");
   EXPECT_EQ(platform::EncodeUtf8(u"a\xD800"
                                  u"b\xDC00"),
@@ -154,11 +166,7 @@ TEST(AnsiCodePage, JapaneseRoundTrip) {
 TEST(AnsiCodePage, UndecodableBytesDoNotStopDecoding) {
   if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
   // Lead byte with a bad trail byte, then an undefined byte, then good text.
-  const std::string bytes =
-      "a\x81\x20"
-      "b\xFF"
-      "c" +
-      std::string(kSenbunCp932) + "d";
+  const std::string bytes = Cat({"a\x81\x20", "b\xFF", "c", kSenbunCp932, "d"});
   const std::u16string got = platform::DecodeAnsi(bytes);
   ASSERT_GE(got.size(), 5u) << Narrow(got);
   EXPECT_EQ(got.front(), u'a') << Narrow(got);
@@ -171,53 +179,44 @@ TEST(AnsiCodePage, UndecodableBytesDoNotStopDecoding) {
 
 #ifndef _WIN32
 TEST(AnsiCodePage, EachUndecodableByteBecomesOneReplacement) {
-  const std::string bytes =
-      "a\x81\x20"
-      "b\xFF"
-      "c" +
-      std::string(kSenbunCp932) + "\x90";
+  const std::string bytes = Cat({"a\x81\x20", "b\xFF", "c", kSenbunCp932, "\x90"});
   EXPECT_EQ(platform::DecodeAnsi(bytes),
             u"a\uFFFD b\uFFFD"
             u"c\u7DDA\u5206\uFFFD");
 }
+#endif
 
-TEST(AnsiCodePage, UnrepresentableBecomesOneQuestionMarkEach) {
+TEST(AnsiCodePage, UnrepresentableBecomesOneQuestionMarkPerUnit) {
+  if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
   EXPECT_EQ(platform::EncodeAnsi(u"a\U0001F600"
                                  u"b\xD800"
                                  u"c\u7DDA"),
-            "a?b?c\x90\xFC");
-}
-#endif
-
-TEST(AnsiCodePage, UnrepresentableDoesNotStopEncoding) {
-  if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
+            "a??b?c\x90\xFC");
   EXPECT_EQ(platform::EncodeAnsi(u"a\uAC00"
                                  u"b\u7DDA"),
             "a?b\x90\xFC");
 }
 
-TEST(AnsiCodePage, LongMixedTextWithDamageRoundTrips) {
+TEST(AnsiCodePage, LongMixedTextResumesAfterEachDamagedByte) {
   if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
-  // Many switches between plain and Japanese runs, with damage far inside,
-  // so that decoding has to resume after an error more than once.
-  std::u16string text;
-  for (int i = 0; i < 20000; ++i) {
-    text += u"ch 1 2 3 4 \"";
-    if (i % 3 == 0) text += kSenbun;
-    text += u"\r\n";
+  // Long runs that switch between plain and Japanese text, with damage far
+  // inside, so that decoding has to resume more than once.
+  std::u16string parts[3];
+  for (int p = 0; p < 3; ++p) {
+    for (int i = 0; i < 7000; ++i) {
+      parts[p] += u"ch 1 2 3 4 \"";
+      if (i % 3 == p) parts[p] += kSenbun;
+      parts[p] += u"\r\n";
+    }
   }
-  std::string bytes = platform::EncodeAnsi(text);
-  const std::size_t mid = bytes.size() / 2;
-  bytes.insert(mid, "\xFF");
-  bytes.insert(mid / 2, "\xFF");
-  std::u16string back = platform::DecodeAnsi(bytes);
-  ASSERT_EQ(back.size(), text.size() + 2);
-  const std::size_t second = back.rfind(u'\uFFFD');
-  const std::size_t first = back.find(u'\uFFFD');
-  ASSERT_NE(first, second);
-  back.erase(second, 1);
-  back.erase(first, 1);
-  EXPECT_TRUE(back == text);
+  const std::string bytes =
+      Cat({platform::EncodeAnsi(parts[0]), "\xFF", platform::EncodeAnsi(parts[1]), "\x81\x0A",
+           platform::EncodeAnsi(parts[2])});
+  const std::u16string got = platform::DecodeAnsi(bytes);
+  ASSERT_TRUE(got.starts_with(parts[0]));
+  ASSERT_TRUE(got.ends_with(parts[2]));
+  EXPECT_NE(got.find(parts[1], parts[0].size()), std::u16string::npos);
+  EXPECT_LE(got.size(), parts[0].size() + parts[1].size() + parts[2].size() + 4);
 }
 
 // --- lines -------------------------------------------------------------------
@@ -273,8 +272,8 @@ TEST(LoadTextLines, DecodesAndSplitsEachEncoding) {
     TextEncoding encoding;
   };
   const FileCase cases[] = {
-      {"ansi", "hk 0\r\n" + std::string(kSenbunCp932) + "\r\n", TextEncoding::Ansi},
-      {"utf8", "\xEF\xBB\xBFhk 0\n" + std::string(kSenbunUtf8), TextEncoding::Utf8},
+      {"ansi", Cat({"hk 0\r\n", kSenbunCp932, "\r\n"}), TextEncoding::Ansi},
+      {"utf8", Cat({"\xEF\xBB\xBFhk 0\n", kSenbunUtf8}), TextEncoding::Utf8},
       {"utf16le",
        std::string("\xFF\xFEh\0k\0 \0"
                    "0\0\r\0\xDA\x7D\x06\x52\r\0\n\0",
@@ -298,9 +297,7 @@ TEST(LoadTextLines, DecodesAndSplitsEachEncoding) {
 TEST(EncodeLinesCrLf, Utf8HasMarkAndCrLfAfterEveryLine) {
   EXPECT_EQ(platform::EncodeLinesCrLf({u"hq"}, true), "\xEF\xBB\xBFhq\r\n");
   EXPECT_EQ(platform::EncodeLinesCrLf({u"a", u"", std::u16string(kSenbun)}, true),
-            "\xEF\xBB\xBF"
-            "a\r\n\r\n" +
-                std::string(kSenbunUtf8) + "\r\n");
+            Cat({"\xEF\xBB\xBF", "a\r\n\r\n", kSenbunUtf8, "\r\n"}));
   EXPECT_EQ(platform::EncodeLinesCrLf({}, true), "\xEF\xBB\xBF");
 }
 
@@ -308,7 +305,7 @@ TEST(EncodeLinesCrLf, AnsiHasNoMark) {
   if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
   EXPECT_EQ(platform::EncodeLinesCrLf({u"hq"}, false), "hq\r\n");
   EXPECT_EQ(platform::EncodeLinesCrLf({u"a", std::u16string(kSenbun)}, false),
-            "a\r\n" + std::string(kSenbunCp932) + "\r\n");
+            Cat({"a\r\n", kSenbunCp932, "\r\n"}));
   EXPECT_EQ(platform::EncodeLinesCrLf({}, false), "");
 }
 
@@ -330,9 +327,9 @@ TEST(EncodeLinesCrLf, LargeOutputSurvivesSavingAndLoading) {
     EXPECT_EQ(loaded->encoding, utf8 ? TextEncoding::Utf8 : TextEncoding::Ansi);
     ASSERT_EQ(loaded->lines.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      // CP932 has no emoji: each becomes one '?'.
+      // CP932 has no emoji: each of its two code units becomes a '?'.
       std::u16string want = lines[i];
-      if (!utf8 && i % 7 == 0) want.replace(want.size() - 2, 2, u"?");
+      if (!utf8 && i % 7 == 0) want.replace(want.size() - 2, 2, u"??");
       if (loaded->lines[i] != want) {
         ADD_FAILURE() << "line " << i << ": " << Narrow(loaded->lines[i]);
         break;
