@@ -125,14 +125,14 @@ inline std::vector<TJwwEntLine> PieceGrid(int h, int v, double pitch) {
 // centre lines meeting end to end, each room's inner wall faces as one closed
 // polyline (its own CrvNo), door jambs across the wall (T-junctions on the wall
 // faces, crossings on the centre line), door leaves, furniture outlines with
-// hatching, and now and then a dimension-attribute line. About n segments.
+// cross-hatching, and now and then a dimension-attribute line. About n segments.
 inline std::vector<TJwwEntLine> BuildingPlan(size_t n, uint64_t seed) {
   Rng r(seed);
   std::vector<TJwwEntLine> s;
   s.reserve(n + 64);
   constexpr double kModule = 910.0;
   constexpr double kHalfWall = 60.0;
-  const auto side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n) / 17.0)));
+  const auto side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n) / 21.0)));
   // Column and row positions on the module, some on half modules.
   std::vector<double> xs(static_cast<size_t>(side) + 1);
   std::vector<double> ys(static_cast<size_t>(side) + 1);
@@ -167,7 +167,7 @@ inline std::vector<TJwwEntLine> BuildingPlan(size_t n, uint64_t seed) {
       s.push_back(Seg(d + dw, y0 - kHalfWall, d + dw, y0 + kHalfWall));
       const double a = r.Uniform(0.3, 1.5);
       s.push_back(Seg(d, y0 + kHalfWall, d + dw * std::cos(a), y0 + kHalfWall + dw * std::sin(a)));
-      // Furniture: a rectangle with two hatch lines across it.
+      // Furniture: a rectangle.
       const double fw = 600 + r.Below(10) * 90.0, fh = 450 + r.Below(8) * 75.0;
       const double fx = ix0 + 100 + r.Uniform(0, std::max(1.0, ix1 - ix0 - fw - 200));
       const double fy = iy0 + 900 + r.Uniform(0, std::max(1.0, iy1 - iy0 - fh - 1000));
@@ -176,8 +176,11 @@ inline std::vector<TJwwEntLine> BuildingPlan(size_t n, uint64_t seed) {
       s.push_back(Seg(fx + fw, fy, fx + fw, fy + fh, fc));
       s.push_back(Seg(fx + fw, fy + fh, fx, fy + fh, fc));
       s.push_back(Seg(fx, fy + fh, fx, fy, fc));
-      s.push_back(Seg(fx - 50, fy + fh * 0.25, fx + fw + 50, fy + fh * 0.75));
-      s.push_back(Seg(fx + fw * 0.3, fy - 40, fx + fw * 0.6, fy + fh + 40));
+      // Cross-hatching, each line over the outline by a little.
+      for (int k = 1; k <= 3; ++k) {
+        s.push_back(Seg(fx - 50, fy + fh * (0.25 * k - 0.2), fx + fw + 50, fy + fh * 0.25 * k));
+        s.push_back(Seg(fx + fw * (0.25 * k - 0.1), fy - 40, fx + fw * 0.25 * k, fy + fh + 40));
+      }
       if (r.Chance(0.1)) s.push_back(Seg(x0, y0 - 500, x1, y0 - 500, 0, 4));
     }
   }
