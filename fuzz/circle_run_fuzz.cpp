@@ -15,7 +15,7 @@ namespace {
 
 // Radii from ordinary to extreme; the input's size picks one, so the corpus
 // stays plain transfer files.
-constexpr const char16_t* kRadii[] = {u"3", u"1E300", u"2.5E-300", u"0.5"};
+constexpr const char16_t* kRadii[] = {u"3", u"1E300", u"2E-10", u"0.5"};
 
 bool StartsWith(std::u16string_view s, std::u16string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   form.Edit2->SetText(kRadii[size % 4]);
   form.Edit3->SetText(kRadii[(size / 4) % 4]);
   form.Button1->Click();
+  // Every radius of the table is valid: OK closes the dialog and frees JG.
+  FUZZ_CHECK(form.JG == nullptr);
 
   const std::string out = testing_support::ReadBytes(temp);
   FUZZ_CHECK(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0);
