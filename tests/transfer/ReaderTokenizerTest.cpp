@@ -27,7 +27,10 @@ const TokenCase kCases[] = {
     {"blanks only", u"   \t ", {}},
     {"lone double quote", u"\"", {}},
     {"blank and double quote", u" \"", {}},
-    {"control characters are dropped", u"1\x01 2\x1F" u"3", {u"1", u"23"}},
+    {"control characters are dropped",
+     u"1\x01 2\x1F"
+     u"3",
+     {u"1", u"23"}},
     {"quote keeps blanks, quotes and equals signs",
      u"ch 1 2 3 4 \"a  b\"c=d ",
      {u"ch", u"1", u"2", u"3", u"4", u"a  b\"c=d "}},
