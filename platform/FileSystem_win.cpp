@@ -90,7 +90,18 @@ bool IsRegularFile(const std::u16string& path) {
   if (!Usable(path)) return false;
   // Attributes come from the folder entry, so a file held open without
   // sharing still counts.
-  const DWORD attr = GetFileAttributesW(Wide(path));
+  DWORD attr = GetFileAttributesW(Wide(path));
+  if (attr == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_SHARING_VIOLATION &&
+      path.find_first_of(u"*?", path.starts_with(kLongPathPrefix) ? 4 : 0) ==
+          std::u16string::npos) {
+    // Some files in use (the paging file, for one) refuse even that; the
+    // folder listing still has them. No wildcards, so it names only path.
+    WIN32_FIND_DATAW found{};
+    const HANDLE h = FindFirstFileW(Wide(path), &found);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FindClose(h);
+    attr = found.dwFileAttributes;
+  }
   if (attr == INVALID_FILE_ATTRIBUTES) return false;
   if ((attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return (attr & FILE_ATTRIBUTE_DIRECTORY) == 0;
   // A link: ask about its target. No access rights requested, so no
