@@ -6,6 +6,10 @@ function(kx38_compiler_settings target)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
       -ffp-contract=off -fno-fast-math)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC 12 reports a false -Wrestrict inside std::string's operator+ at -O2.
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86|AMD64|i.86")
       target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
     endif()

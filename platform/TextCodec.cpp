@@ -2,6 +2,7 @@
 // The ANSI code page lives in AnsiCodePage_*.cpp.
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -170,45 +171,24 @@ DecodedText DecodeWithByteOrderMark(std::string_view bytes) {
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  const std::size_t nul = text.find(u'\0');
-  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-  const std::size_t n = text.size();
-
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (c == u'\n') {
-      ++count;
-    } else if (c == u'\r') {
-      ++count;
-      if (i + 1 < n && text[i + 1] == u'\n') ++i;
-    }
-  }
   std::vector<std::u16string> lines;
-  lines.reserve(count + 1);
-
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    const char16_t c = text[i];
-    if (c != u'\r' && c != u'\n') {
-      ++i;
-      continue;
-    }
-    lines.emplace_back(text.substr(start, i - start));
-    i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-    start = i;
-  }
-  if (start < n) lines.emplace_back(text.substr(start));
+  lines.reserve(static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }) +
+      1));
+  ForEachLine(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
-std::optional<TextLines> LoadTextLines(const std::u16string& path) {
+std::optional<DecodedText> LoadText(const std::u16string& path) {
   std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
-  DecodedText decoded = DecodeWithByteOrderMark(*bytes);
-  bytes.reset();  // a large file need not be held three times over
-  return TextLines{SplitLines(decoded.text), decoded.encoding};
+  return DecodeWithByteOrderMark(*bytes);
+}
+
+std::optional<TextLines> LoadTextLines(const std::u16string& path) {
+  std::optional<DecodedText> decoded = LoadText(path);
+  if (!decoded) return std::nullopt;
+  return TextLines{SplitLines(decoded->text), decoded->encoding};
 }
 
 std::string EncodeLinesCrLf(const std::vector<std::u16string>& lines, bool utf8) {

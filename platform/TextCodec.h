@@ -30,14 +30,38 @@ struct DecodedText {
 // that order); without one the bytes are ANSI. The mark is not part of text.
 DecodedText DecodeWithByteOrderMark(std::string_view bytes);
 
-// Splits at CR LF, LF or CR (LF CR makes an empty line between). A final line
-// end adds no empty line; NUL ends the text.
+// Calls fn(line) for every line of text, in order, with views into text:
+// lines end at CR LF, LF or CR (LF CR makes an empty line between), a final
+// line end adds no empty line, and NUL ends the text.
+template <class Fn>
+void ForEachLine(std::u16string_view text, Fn&& fn) {
+  const std::size_t nul = text.find(u'\0');
+  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
+  const std::size_t n = text.size();
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c != u'\r' && c != u'\n') {
+      ++i;
+      continue;
+    }
+    fn(text.substr(start, i - start));
+    i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < n) fn(text.substr(start));
+}
+
+// The same lines as copies.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 struct TextLines {
   std::vector<std::u16string> lines;
   TextEncoding encoding;
 };
+// Loads and decodes a whole text file; nullopt when it cannot be read.
+std::optional<DecodedText> LoadText(const std::u16string& path);
 // Loads a whole text file as lines; nullopt when it cannot be read.
 std::optional<TextLines> LoadTextLines(const std::u16string& path);
 

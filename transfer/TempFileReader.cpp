@@ -12,9 +12,9 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileThere(fn)) return false;
 
-  std::optional<platform::TextLines> loaded;
+  std::optional<platform::DecodedText> loaded;
   try {
-    loaded = platform::LoadTextLines(fn);
+    loaded = platform::LoadText(fn);
   } catch (const std::bad_alloc&) {
     throw;  // exhausted memory ends the program like any other allocation
   } catch (...) {
@@ -24,7 +24,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   if (!loaded) return false;
 
   MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
-  for (const std::u16string& line : loaded->lines) ReadTempLine(line);
+  // Lines are interpreted in place: a million-line file needs no million copies.
+  platform::ForEachLine(loaded->text, [this](std::u16string_view line) { ReadTempLine(line); });
   return true;
 }
 
