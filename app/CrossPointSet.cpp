@@ -9,36 +9,47 @@ constexpr double kTolerance = 1e-10;
 // Cells of 2^-30 (about 9.3e-10) on each axis, larger than the tolerance, so
 // a near point is in the same cell or in the next one on either side.
 // Scaling by a power of two is exact, and below kExactFrom the scaled value
-// stays under 2^50, so floor() and the integer key are exact too.
-constexpr double kCellsPerUnit = 1073741824.0;  // 2^30
-// From 2^20 on, neighbouring doubles are at least 2^-33 (1.16e-10) apart, so
-// a point within the tolerance must be the very same value: the key is the
-// value's bit pattern. The pattern of any |v| >= 2^20 lies outside +-2^50, so
-// the two kinds of key never meet.
-constexpr double kExactFrom = 1048576.0;  // 2^20
+// stays under 2^53, so the floor and the integer key are exact too.
+constexpr double kCellsPerUnit = 0x1p30;
+// The fingerprint steps are 2^-33 (1.16e-10), just above the tolerance: two
+// near values differ by at most one step.
+constexpr double kStepsPerUnit = 0x1p33;
+// From 2^20 on, neighbouring doubles are at least 2^-33 apart, so a point
+// within the tolerance must be the very same value: the key is the value's
+// bit pattern. The pattern of any |v| >= 2^20 lies outside +-2^50, where no
+// scaled key reaches, so the two kinds of key never meet.
+constexpr double kExactFrom = 0x1p20;
 // The near neighbour cell matters only when the offset inside the cell is
 // below 1e-10 * 2^30 = 0.107 (or above 1 - 0.107); these bounds are generous.
 constexpr double kNearLow = 0.125;
 constexpr double kNearHigh = 0.875;
 
-struct AxisCell {
-  int64_t key;
-  int64_t other;  // the neighbour cell worth a look, or key itself
+// floor() for |t| < 2^53 through integer truncation, which compiles to one
+// instruction where the library floor() is a call.
+int64_t FloorToInt(double t) {
+  const auto k = static_cast<int64_t>(t);
+  return static_cast<double>(k) > t ? k - 1 : k;
+}
+
+struct AxisKey {
+  int64_t cell;
+  int64_t other;  // the neighbour cell worth a look, or cell itself
+  uint32_t step;  // low 16 bits of the fingerprint step
 };
 
 // The value must be finite.
-AxisCell CellOf(double v) {
+AxisKey AxisOf(double v) {
   if (std::fabs(v) >= kExactFrom) {
     const auto bits = std::bit_cast<int64_t>(v);
-    return {bits, bits};
+    return {bits, bits, static_cast<uint32_t>(bits) & 0xFFFF};
   }
   const double t = v * kCellsPerUnit;
-  const double k = std::floor(t);
-  const double f = t - k;
-  const auto key = static_cast<int64_t>(k);
-  if (f <= kNearLow) return {key, key - 1};
-  if (f >= kNearHigh) return {key, key + 1};
-  return {key, key};
+  const int64_t cell = FloorToInt(t);
+  const double f = t - static_cast<double>(cell);
+  const auto step = static_cast<uint32_t>(FloorToInt(v * kStepsPerUnit));
+  if (f <= kNearLow) return {cell, cell - 1, step & 0xFFFF};
+  if (f >= kNearHigh) return {cell, cell + 1, step & 0xFFFF};
+  return {cell, cell, step & 0xFFFF};
 }
 
 uint64_t Mix(uint64_t h) {
@@ -54,68 +65,100 @@ uint64_t CellHash(int64_t kx, int64_t ky) {
   return Mix(static_cast<uint64_t>(kx) ^ Mix(static_cast<uint64_t>(ky) + 0x9E3779B97F4A7C15ull));
 }
 
+// Steps at most one apart on both axes (modulo 2^16): a necessary condition
+// for being within the tolerance.
+bool PrintsMatch(uint32_t a, uint32_t b) {
+  const uint32_t dx = ((a >> 16) - (b >> 16) + 1) & 0xFFFF;
+  const uint32_t dy = ((a & 0xFFFF) - (b & 0xFFFF) + 1) & 0xFFFF;
+  return dx <= 2 && dy <= 2;
+}
+
 bool Near(double ax, double ay, double bx, double by) {
   return std::fabs(ax - bx) <= kTolerance && std::fabs(ay - by) <= kTolerance;
 }
 
 }  // namespace
 
+struct TCrossPointSet::Key {
+  AxisKey x, y;
+  uint32_t print;
+  explicit Key(double px, double py) : x(AxisOf(px)), y(AxisOf(py)), print(x.step << 16 | y.step) {}
+};
+
 // Every point of a cell sits in the run of occupied slots that starts at the
 // cell's hash (nothing is ever removed), so scanning that run finds them all.
 // Points of other cells met on the way are compared too: a match is a genuine
 // earlier point within the tolerance either way.
-bool TCrossPointSet::RunHas(uint64_t hash, double px, double py) const {
+bool TCrossPointSet::RunHas(uint64_t hash, uint32_t print, double px, double py) const {
   const size_t mask = slots_.size() - 1;
   for (size_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
-    const Point& p = At(slots_[s] - 1);
+    const uint64_t slot = slots_[s];
+    if (!PrintsMatch(static_cast<uint32_t>(slot >> 32), print)) continue;
+    const Point& p = At(static_cast<uint32_t>(slot) - 1);
     if (Near(p.x, p.y, px, py)) return true;
   }
   return false;
 }
 
-bool TCrossPointSet::Contains(double px, double py) const {
-  // Infinity minus anything is infinite or NaN, never within the tolerance:
-  // such a point neither matches nor is matched.
-  if (count_ == 0 || !std::isfinite(px) || !std::isfinite(py)) return false;
-  const AxisCell cx = CellOf(px);
-  const AxisCell cy = CellOf(py);
-  if (RunHas(CellHash(cx.key, cy.key), px, py)) return true;
-  if (cx.other != cx.key && RunHas(CellHash(cx.other, cy.key), px, py)) return true;
-  if (cy.other != cy.key) {
-    if (RunHas(CellHash(cx.key, cy.other), px, py)) return true;
-    if (cx.other != cx.key && RunHas(CellHash(cx.other, cy.other), px, py)) return true;
+bool TCrossPointSet::Has(const Key& k, double px, double py) const {
+  if (RunHas(CellHash(k.x.cell, k.y.cell), k.print, px, py)) return true;
+  if (k.x.other != k.x.cell && RunHas(CellHash(k.x.other, k.y.cell), k.print, px, py)) return true;
+  if (k.y.other != k.y.cell) {
+    if (RunHas(CellHash(k.x.cell, k.y.other), k.print, px, py)) return true;
+    if (k.x.other != k.x.cell && RunHas(CellHash(k.x.other, k.y.other), k.print, px, py))
+      return true;
   }
   return false;
 }
 
-void TCrossPointSet::Place(uint32_t k) {
-  const Point& p = At(k);
-  const size_t mask = slots_.size() - 1;
-  size_t s = CellHash(CellOf(p.x).key, CellOf(p.y).key) & mask;
-  while (slots_[s] != 0) s = (s + 1) & mask;
-  slots_[s] = k + 1;
-}
-
-void TCrossPointSet::Grow() {
-  const size_t size = slots_.empty() ? 1024 : slots_.size() * 2;
-  slots_.assign(size, 0);
-  for (uint32_t k = 0; k < count_; ++k) Place(k);
+// Infinity minus anything is infinite or NaN, never within the tolerance: a
+// non-finite point neither matches nor is matched, so it is never kept.
+bool TCrossPointSet::Contains(double px, double py) const {
+  if (count_ == 0 || !std::isfinite(px) || !std::isfinite(py)) return false;
+  return Has(Key(px, py), px, py);
 }
 
 void TCrossPointSet::Add(double px, double py) {
   if (!std::isfinite(px) || !std::isfinite(py)) return;
+  Insert(Key(px, py), px, py);
+}
+
+bool TCrossPointSet::AddIfNew(double px, double py) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return true;
+  const Key k(px, py);
+  if (count_ != 0 && Has(k, px, py)) return false;
+  Insert(k, px, py);
+  return true;
+}
+
+void TCrossPointSet::Place(uint64_t hash, uint32_t print, uint32_t k) {
+  const size_t mask = slots_.size() - 1;
+  size_t s = hash & mask;
+  while (slots_[s] != 0) s = (s + 1) & mask;
+  slots_[s] = static_cast<uint64_t>(print) << 32 | (static_cast<uint64_t>(k) + 1);
+}
+
+void TCrossPointSet::Grow() {
+  const size_t size = slots_.empty() ? 1024 : slots_.size() * 2;
+  // The points themselves are the record: drop the old table before the new
+  // one is made, so the two never coexist.
+  slots_.clear();
+  slots_.shrink_to_fit();
+  slots_.assign(size, 0);
+  for (uint32_t k = 0; k < count_; ++k) {
+    const Point& p = At(k);
+    const Key key(p.x, p.y);
+    Place(CellHash(key.x.cell, key.y.cell), key.print, k);
+  }
+}
+
+void TCrossPointSet::Insert(const Key& key, double px, double py) {
   // At most half full keeps the runs short.
   if ((static_cast<size_t>(count_) + 1) * 2 > slots_.size()) Grow();
   if ((count_ & kBlockMask) == 0) blocks_.push_back(std::make_unique<Point[]>(kBlockMask + 1));
   const uint32_t k = count_++;
   blocks_[k >> kBlockBits][k & kBlockMask] = {px, py};
-  Place(k);
-}
-
-bool TCrossPointSet::AddIfNew(double px, double py) {
-  if (Contains(px, py)) return false;
-  Add(px, py);
-  return true;
+  Place(CellHash(key.x.cell, key.y.cell), key.print, k);
 }
 
 void TCrossPointSet::Clear() {

@@ -2,6 +2,7 @@
 // in constant expected time.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,17 +26,34 @@ class TCrossPointSet {
   struct Point {
     double x, y;
   };
+  // Where a point lives: its cell, the neighbour cells worth a look, and a
+  // fingerprint that rules out most other points without reading them.
+  struct Key;
   static constexpr unsigned kBlockBits = 14;
+  static constexpr uint32_t kBlockMask = (1u << kBlockBits) - 1;
 
   const Point& At(uint32_t k) const { return blocks_[k >> kBlockBits][k & kBlockMask]; }
-  bool RunHas(uint64_t hash, double px, double py) const;
-  void Place(uint32_t k);
+  bool Has(const Key& key, double px, double py) const;
+  bool RunHas(uint64_t hash, uint32_t print, double px, double py) const;
+  void Insert(const Key& key, double px, double py);
+  void Place(uint64_t hash, uint32_t print, uint32_t k);
   void Grow();
 
-  static constexpr uint32_t kBlockMask = (1u << kBlockBits) - 1;
   // Points in fixed blocks: growing never copies them nor doubles their room.
   std::vector<std::unique_ptr<Point[]>> blocks_;
   uint32_t count_ = 0;
-  // Open addressing, linear probing: point index + 1, 0 for an empty slot.
-  std::vector<uint32_t> slots_;
+  // Open addressing, linear probing: fingerprint << 32 | (point index + 1);
+  // 0 for an empty slot.
+  std::vector<uint64_t> slots_;
 };
+
+// The duplicate test as a linear search over the first count points (any
+// type with x and y): what TCrossPointSet must answer, for tests to compare.
+template <class Point>
+bool NearAnyLinear(const std::vector<Point>& points, int count, double px, double py) {
+  for (int k = 0; k < count; ++k) {
+    const Point& p = points[static_cast<size_t>(k)];
+    if (std::fabs(p.x - px) <= 1e-10 && std::fabs(p.y - py) <= 1e-10) return true;
+  }
+  return false;
+}

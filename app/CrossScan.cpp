@@ -145,24 +145,31 @@ class BoxTree {
   void Collect(const Box& q, int32_t after, std::vector<int32_t>& out,
                std::vector<uint32_t>& stack) const {
     if (nodes_.empty()) return;
+    const auto root = static_cast<uint32_t>(nodes_.size() - 1);
+    if (!Wanted(nodes_[root], q, after)) return;
     stack.clear();
-    stack.push_back(static_cast<uint32_t>(nodes_.size() - 1));
+    stack.push_back(root);
     while (!stack.empty()) {
       const Node& nd = nodes_[stack.back()];
       stack.pop_back();
-      if (nd.maxIndex <= after || !Overlap(nd.box, q)) continue;
       const uint32_t end = nd.first + nd.count;
       if (nd.leaf) {
         for (uint32_t k = nd.first; k < end; ++k) {
           if (items_[k] > after && Overlap(boxes_[k], q)) out.push_back(items_[k]);
         }
       } else {
-        for (uint32_t k = nd.first; k < end; ++k) stack.push_back(k);
+        for (uint32_t k = nd.first; k < end; ++k) {
+          if (Wanted(nodes_[k], q, after)) stack.push_back(k);
+        }
       }
     }
   }
 
  private:
+  static bool Wanted(const Node& nd, const Box& q, int32_t after) {
+    return nd.maxIndex > after && Overlap(nd.box, q);
+  }
+
   // Sort-tile-recursive order: vertical slabs by x centre, each slab by y
   // centre, so every run of kFanout entries is compact in both directions.
   static void TileOrder(const std::vector<Box>& boxes, std::vector<uint32_t>& order) {

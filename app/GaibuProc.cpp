@@ -35,33 +35,37 @@ void TForm1::RunGaibuProc() {
 
   pnt.clear();
   pnn = 0;
+  pntSet.Clear();
+  StatusThrottle.Due(true);
   SetStatus(u"線分データ参照中です");
   const int n = g.EntLineN;
   const std::u16string total = IntToText(n);
   ScanCrossings(
       g.EntLine, n,
-      [&](int i) { SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")"); },
+      [&](int i) {
+        // The first and last step always show; between them at most one per interval.
+        if (StatusThrottle.Due(i == 0 || i == n - 2))
+          SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
+      },
       [&](double px, double py) { AddCrossPnt(px, py); });
   pnt.clear();
   pnt.shrink_to_fit();
+  pntSet.Clear();
 
+  StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
   g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
 }
 
-bool TForm1::KnownCrossPnt(double px, double py) const {
-  for (int k = 0; k < pnn; ++k) {
-    const T1pField& p = pnt[static_cast<size_t>(k)];
-    if (std::fabs(p.x - px) <= 1e-10 && std::fabs(p.y - py) <= 1e-10) return true;
-  }
-  return false;
-}
+// Answers as NearAnyLinear(pnt, pnn, px, py) would, without the linear search.
+bool TForm1::KnownCrossPnt(double px, double py) const { return pntSet.Contains(px, py); }
 
 void TForm1::AddCrossPnt(double px, double py) {
   if (KnownCrossPnt(px, py)) return;
   T1pField& p = AppendGrowing(pnt, pnn, 100);
   p.x = px;
   p.y = py;
+  pntSet.Add(px, py);
   if (Drawable(R1)) JG->S_Circle(px, py, R1);
   if (Drawable(R2) && R2 > 1e-10 && std::fabs(R1 - R2) > 1e-10) JG->S_Circle(px, py, R2);
   if (Drawable(R3) && R3 > 1e-10 && std::fabs(R1 - R3) > 1e-10 && std::fabs(R2 - R3) > 1e-10)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CrossPointSet.h"
+#include "app/RepaintThrottle.h"
 #include "platform/Toolkit.h"
 #include "transfer/JwwGaibu.h"
 
@@ -92,6 +94,10 @@ class TForm1 : public tk::TForm {
   double r3 = 0;
   std::vector<T1pField> pnt;
   int pnn = 0;
+  // The duplicate test over pnt in constant time; holds the same points.
+  TCrossPointSet pntSet;
+  // Spaces out the status repaints of the scan; tests give it their clock.
+  TRepaintThrottle StatusThrottle;
   std::unique_ptr<TJGdata> JG;
 
  private:
