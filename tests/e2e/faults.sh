@@ -256,20 +256,23 @@ case $case_name in
     no_leftovers
     ;;
 
-  # No room at all, not even for the settings file.
+  # No room at all, not even for the settings file: both files go.
   disk_full_settings)
     can_mount || { echo "SKIP: mounting needs root"; exit 77; }
     mount -t tmpfs -o size=8m tmpfs "$dir"
     mounted=$dir
     cp "$exe" "$dir/kx38.exe"
     write_grid_fixture
+    # A second name keeps the input's pages in use after its deletion, so
+    # that no room comes free for the settings either.
+    ln "$dir/JWC_TEMP.TXT" "$dir/host-copy"
     head -c 16m /dev/zero >"$dir/filler" 2>/dev/null || true
     start_app
     wait_dialog
     press_ok
     wait_exit
     temp_outcome gone
-    dat_outcome old gone new
+    dat_outcome gone
     no_leftovers
     ;;
 
@@ -290,6 +293,7 @@ case $case_name in
     xdotool key Escape
     wait_exit
     [ ! -e "$dir/planted-dll-was-loaded" ] || fail "a planted DLL was loaded"
+    grep -q 'loaddll.*kx38\.exe' "$run/faults/$case_name.loaddll.log" || fail "no loader trace"
     # Wine names the folder it found a DLL in; what it loads must be its own
     # builtin, never the file from our folder.
     native=$(grep 'loaddll' "$run/faults/$case_name.loaddll.log" | grep -i ': native' |
