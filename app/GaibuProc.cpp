@@ -61,6 +61,9 @@ void TForm1::RunGaibuProc() {
 bool TForm1::KnownCrossPnt(double px, double py) const { return pntSet.Contains(px, py); }
 
 void TForm1::AddCrossPnt(double px, double py) {
+  // An infinite segment end can make the crossing itself infinite: no
+  // circle command can hold it, so the point is passed over.
+  if (!std::isfinite(px) || !std::isfinite(py)) return;
   if (KnownCrossPnt(px, py)) return;
   T1pField& p = AppendGrowing(pnt, pnn, 100);
   p.x = px;

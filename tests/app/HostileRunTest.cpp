@@ -42,6 +42,9 @@ const RunCase kRuns[] = {
                  "-1e300 -1e300 1e300 1e300\r\n-1e300 1e300 1e300 -1e300\r\n") +
          kCross,
      u"3", u"", "ci 0 0 3\r\nci 5 5 3\r\n"},
+    {"an infinite segment end making the crossing itself infinite",
+     std::string("0.5 1e400 0.5 -1\r\n-1 0.5 1.7e308 1e400\r\n") + kCross, u"3", u"",
+     "ci 0.5 0.5 3\r\nci 0.5 9.5 3\r\nci 5 5 3\r\n"},
     {"segments near the largest double: the crossing computation overflows, no circle",
      "-1.7e308 -1.7e308 1.7e308 1.7e308\r\n-1.7e308 1.7e308 1.7e308 -1.7e308\r\n", u"3", u"", ""},
     {"a layer-group scale of infinity leaves every circle out",
