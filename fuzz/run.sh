@@ -10,13 +10,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS_PER_TARGET]}
 seconds=${2:-12}
 
-# target, seed corpus folder, largest input
+# target, seed corpus folder, largest input, dictionary (- for none)
 targets=(
-  "text_decode transfer 65536"
-  "transfer_load transfer 16384"
-  "circle_run transfer 4096"
-  "settings settings 1024"
-  "number_text numbers 256"
+  "text_decode transfer 65536 transfer.dict"
+  "transfer_load transfer 16384 transfer.dict"
+  "circle_run transfer 4096 transfer.dict"
+  "settings settings 1024 -"
+  "number_text numbers 256 -"
 )
 
 mkdir -p "$build"
@@ -29,7 +29,9 @@ fi
 
 failed=0
 for entry in "${targets[@]}"; do
-  read -r name seeds max_len <<<"$entry"
+  read -r name seeds max_len dict <<<"$entry"
+  dict_arg=()
+  [ "$dict" = - ] || dict_arg=(-dict="$here/$dict")
   corpus="$build/corpus/$name"
   findings="$build/findings/$name"
   mkdir -p "$corpus" "$findings"
@@ -37,7 +39,7 @@ for entry in "${targets[@]}"; do
   # One process, no forking; the whole-run time bounds it, the per-input
   # timeout catches a hang, the RSS limit unbounded growth.
   if "$build/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "${dict_arg[@]}" \
       "$corpus" "$here/corpus/$seeds" >"$log" 2>&1; then
     echo "fuzz_$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs, no finding"
   else
