@@ -111,7 +111,9 @@ std::u16string DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string EncodeUtf8(std::u16string_view text) {
+namespace {
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
   const std::size_t n = text.size();
   std::size_t size = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -127,9 +129,9 @@ std::string EncodeUtf8(std::u16string_view text) {
       size += 3;  // lone surrogates too: they are written as U+FFFD
     }
   }
-  std::string out;
-  out.resize(size);
-  char* o = out.data();
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  char* o = out.data() + at;
   auto put = [&o](std::uint32_t b) { *o++ = static_cast<char>(b); };
   for (std::size_t i = 0; i < n; ++i) {
     std::uint32_t c = text[i];
@@ -154,6 +156,13 @@ std::string EncodeUtf8(std::u16string_view text) {
       put(0x80 | (c & 0x3F));
     }
   }
+}
+
+}  // namespace
+
+std::string EncodeUtf8(std::u16string_view text) {
+  std::string out;
+  AppendUtf8(out, text);
   return out;
 }
 
@@ -192,20 +201,44 @@ std::optional<TextLines> LoadTextLines(const std::u16string& path) {
 }
 
 std::string EncodeLinesCrLf(const std::vector<std::u16string>& lines, bool utf8) {
+  // Every unit but a surrogate pair takes at least one byte, so this is close
+  // to the final size and the output grows at most once or twice.
+  std::size_t estimate = 3;
+  for (const std::u16string& line : lines) estimate += line.size() + 2;
   std::string out;
+  out.reserve(estimate);
   if (utf8 || AnsiIsUtf8()) out += kUtf8Mark;
+  if (utf8) {
+    for (const std::u16string& line : lines) {
+      AppendUtf8(out, line);
+      out += "\r\n";
+    }
+    return out;
+  }
   std::u16string chunk;
   auto flush = [&] {
-    out += utf8 ? EncodeUtf8(chunk) : EncodeAnsi(chunk);
+    out += EncodeAnsi(chunk);
     chunk.clear();
   };
-  // Chunks end at line ends, so no character is ever split between two.
+  // ASCII is the same bytes in every ANSI code page and nearly all of what we
+  // write: between chunks such lines go straight into the output. Chunks end
+  // at line ends, so no character is ever split between two.
   for (const std::u16string& line : lines) {
+    if (chunk.empty() &&
+        std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; })) {
+      const std::size_t at = out.size();
+      out.resize(at + line.size() + 2);
+      char* o = out.data() + at;
+      for (char16_t c : line) *o++ = static_cast<char>(c);
+      o[0] = '\r';
+      o[1] = '\n';
+      continue;
+    }
     chunk += line;
     chunk += u"\r\n";
     if (chunk.size() >= kEncodeChunk) flush();
   }
-  flush();
+  if (!chunk.empty()) flush();
   return out;
 }
 
