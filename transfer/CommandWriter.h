@@ -31,7 +31,7 @@ class CommandLine {
   }
   CommandLine& Num(double v) {
     Sep();
-    s_ += FloatToText(v);
+    AppendFloatText(s_, v);
     return *this;
   }
   CommandLine& Int(int v) {

@@ -25,6 +25,8 @@ double TextToFloat(std::u16string_view s);
 // half up, so the same double gives the same text on every build. Infinities
 // and NaN, which no valid input produces, give "INF", "-INF" and "NAN".
 std::u16string FloatToText(double x);
+// Appends FloatToText(x) to out without a temporary text.
+void AppendFloatText(std::u16string& out, double x);
 
 // --- geometry ---------------------------------------------------------------
 

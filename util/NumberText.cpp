@@ -175,63 +175,97 @@ double TextToFloat(std::u16string_view s) {
   return negative ? -value : value;
 }
 
-std::u16string FloatToText(double x) {
-  if (x == 0.0) return u"0";
-  if (x != x) return u"NAN";
+void AppendFloatText(std::u16string& out, double x) {
+  if (x == 0.0) {
+    out += u'0';
+    return;
+  }
+  if (x != x) {
+    out += u"NAN";
+    return;
+  }
   const bool negative = x < 0.0;
   const double a = negative ? -x : x;
-  if (a == std::numeric_limits<double>::infinity()) return negative ? u"-INF" : u"INF";
-
-  // Step one: exact to 18 significant digits, ties to even ("d.ddd...e-xx").
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
-  char digits[18];
-  digits[0] = buf[0];
-  for (int k = 1; k < 18; ++k) digits[k] = buf[k + 1];
-  int exp10 = 0;
-  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), r.ptr, exp10);
-
-  // Step two: cut to 15, half up on the 16th digit, carrying through nines.
-  int len = 15;
-  if (digits[15] >= '5') {
-    int k = 14;
-    while (k >= 0 && digits[k] == '9') {
-      digits[k] = '0';
-      --k;
-    }
-    if (k >= 0) {
-      ++digits[k];
-    } else {
-      digits[0] = '1';
-      ++exp10;
-    }
+  if (a == std::numeric_limits<double>::infinity()) {
+    out += negative ? u"-INF" : u"INF";
+    return;
   }
-  while (len > 1 && digits[len - 1] == '0') --len;
+
+  char buf[40];
+  char digits[18];
+  int len = 0;
+  int exp10 = 0;
+  // The shortest text that reads back as a normal double lies within 2^-53 of
+  // it relatively, under 0.12 units of the 15th digit. When it has at most 15
+  // digits, the two-step rounding below lands on exactly those digits, and the
+  // shortest form is much cheaper. Subnormals have coarser spacing: not here.
+  const auto s = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+  const char* ePos = buf + 1;
+  while (*ePos != 'e') ++ePos;
+  const int shortLen = ePos == buf + 1 ? 1 : static_cast<int>(ePos - buf) - 1;
+  if (a >= std::numeric_limits<double>::min() && shortLen <= 15) {
+    digits[0] = buf[0];
+    for (int k = 1; k < shortLen; ++k) digits[k] = buf[k + 1];
+    len = shortLen;
+    std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), s.ptr, exp10);
+  } else {
+    // Step one: exact to 18 significant digits, ties to even ("d.ddd...e-xx").
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
+    digits[0] = buf[0];
+    for (int k = 1; k < 18; ++k) digits[k] = buf[k + 1];
+    std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), r.ptr, exp10);
+
+    // Step two: cut to 15, half up on the 16th digit, carrying through nines.
+    len = 15;
+    if (digits[15] >= '5') {
+      int k = 14;
+      while (k >= 0 && digits[k] == '9') {
+        digits[k] = '0';
+        --k;
+      }
+      if (k >= 0) {
+        ++digits[k];
+      } else {
+        digits[0] = '1';
+        ++exp10;
+      }
+    }
+    while (len > 1 && digits[len - 1] == '0') --len;
+  }
 
   // E counts the digits before the point: |x| = 0.d x 10^E.
   const int e = exp10 + 1;
-  std::u16string out;
-  if (negative) out += u'-';
+  char16_t text[40];
+  char16_t* o = text;
+  if (negative) *o++ = u'-';
   if (e >= -3 && e <= 15) {
     if (e >= 1) {
-      for (int k = 0; k < e; ++k) out += k < len ? static_cast<char16_t>(digits[k]) : u'0';
+      for (int k = 0; k < e; ++k) *o++ = k < len ? static_cast<char16_t>(digits[k]) : u'0';
       if (len > e) {
-        out += u'.';
-        for (int k = e; k < len; ++k) out += static_cast<char16_t>(digits[k]);
+        *o++ = u'.';
+        for (int k = e; k < len; ++k) *o++ = static_cast<char16_t>(digits[k]);
       }
     } else {
-      out += u"0.";
-      out.append(static_cast<std::size_t>(-e), u'0');
-      for (int k = 0; k < len; ++k) out += static_cast<char16_t>(digits[k]);
+      *o++ = u'0';
+      *o++ = u'.';
+      for (int k = 0; k < -e; ++k) *o++ = u'0';
+      for (int k = 0; k < len; ++k) *o++ = static_cast<char16_t>(digits[k]);
     }
   } else {
-    out += static_cast<char16_t>(digits[0]);
+    *o++ = static_cast<char16_t>(digits[0]);
     if (len > 1) {
-      out += u'.';
-      for (int k = 1; k < len; ++k) out += static_cast<char16_t>(digits[k]);
+      *o++ = u'.';
+      for (int k = 1; k < len; ++k) *o++ = static_cast<char16_t>(digits[k]);
     }
-    out += u'E';
-    out += IntToText(exp10);
+    *o++ = u'E';
+    const auto r = std::to_chars(buf, buf + sizeof buf, exp10);
+    for (const char* p = buf; p != r.ptr; ++p) *o++ = static_cast<char16_t>(*p);
   }
+  out.append(text, static_cast<std::size_t>(o - text));
+}
+
+std::u16string FloatToText(double x) {
+  std::u16string out;
+  AppendFloatText(out, x);
   return out;
 }

@@ -327,6 +327,45 @@ TEST(FloatToText, AgreesWithPrintfReferenceOnRandomDoubles) {
     }
   }
 }
+
+// Values written with few digits, the common case in drawings, at every
+// magnitude including the subnormal range and the ends of the normal one.
+TEST(FloatToText, AgreesWithPrintfReferenceOnShortDecimals) {
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+  std::mt19937_64 rng(20261216);
+  std::uniform_int_distribution<int> digitCount(1, 17);
+  std::uniform_int_distribution<int> exponent(-340, 310);
+  int failures = 0;
+  auto check = [&](double x) {
+    const std::string want = ReferenceText(x);
+    const std::u16string got = FloatToText(x);
+    if (Narrow(got) != want && ++failures <= 10) {
+      ADD_FAILURE() << "x=" << x << " got " << Narrow(got) << " want " << want;
+    }
+  };
+  for (int i = 0; i < 200000 && failures < 10; ++i) {
+    const int n = digitCount(rng);
+    std::uint64_t m = 0;
+    for (int k = 0; k < n; ++k) m = m * 10 + rng() % 10;
+    char t[48];
+    std::snprintf(t, sizeof t, "%llue%d", static_cast<unsigned long long>(m),
+                  i % 2 == 0 ? exponent(rng) : static_cast<int>(rng() % 40) - 20);
+    const double x = std::strtod(t, nullptr);
+    if (!std::isfinite(x)) continue;
+    check((rng() & 1) != 0 ? -x : x);
+  }
+  const double edges[] = {std::numeric_limits<double>::min(),
+                          std::nextafter(std::numeric_limits<double>::min(), 0.0),
+                          std::numeric_limits<double>::denorm_min(),
+                          std::numeric_limits<double>::max(),
+                          1e15,
+                          999999999999999.0,
+                          9999999999999999.0,
+                          0.001,
+                          0.0001,
+                          2.5};
+  for (double x : edges) check(x);
+}
 #endif
 
 }  // namespace
