@@ -148,26 +148,24 @@ double TextToFloat(std::u16string_view s) {
   if (lead >= kExponentLimit) return negative ? -inf : inf;
   if (lead <= -kExponentLimit) return zero;
 
-  std::string text;
+  // On the stack: a million numbers in a file would otherwise mean a million
+  // allocations.
+  char text[kMaxSignificant + 32];
+  char* t = text;
   std::size_t count = last - first;
   const bool truncated = count > kMaxSignificant;
   if (truncated) count = kMaxSignificant;
-  text.reserve(count + 16);
-  for (std::size_t k = first; k < first + count; ++k) {
-    text += static_cast<char>(digitAt(k));
-  }
+  for (std::size_t k = first; k < first + count; ++k) *t++ = static_cast<char>(digitAt(k));
   if (truncated) {
-    text += '1';
+    *t++ = '1';
     ++count;
   }
   const std::int64_t scale = lead - static_cast<std::int64_t>(count - 1);
-  text += 'e';
-  char expBuf[24];
-  const auto er = std::to_chars(expBuf, expBuf + sizeof expBuf, scale);
-  text.append(expBuf, er.ptr);
+  *t++ = 'e';
+  t = std::to_chars(t, text + sizeof text, scale).ptr;
 
   double value = 0.0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto r = std::from_chars(text, t, value);
   if (r.ec == std::errc::result_out_of_range) {
     // Too large or too small for a double (the text is known to be valid).
     value = lead > 0 ? inf : 0.0;
