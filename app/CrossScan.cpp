@@ -8,7 +8,7 @@
 // proposed pair as the literal scan would. Every other pair would have been
 // rejected, so the reported sequence is the literal one, bit for bit.
 //
-// The boxes live in a packed R-tree (sort-tile-recursive, fan-out 8). Unlike a
+// The boxes live in a packed R-tree (sort-tile-recursive, fan-out 16). Unlike a
 // grid it has no cell size to get wrong: one segment out at 1e300 or one
 // spanning the whole plan is just a large box near the root, and queries stay
 // logarithmic plus the pairs that really overlap. Each node knows the largest
@@ -30,7 +30,7 @@ constexpr int kDimensionBit = 4;
 // The slack of CrossSegments' bounds test; the box must be widened by the same
 // literal so that the bounds compare equal to the last bit.
 constexpr double kSlack = 1e-8;
-constexpr size_t kFanout = 8;
+constexpr size_t kFanout = 16;
 
 bool IsDimension(const TJwwEntLine& s) { return (s.att.Attr & kDimensionBit) != 0; }
 
