@@ -57,35 +57,14 @@ void TJGdata::DataInit() {
   IPointN = 0;
   WidF = false;
 
-  w_FlgLGrp = true;
-  w_FlgLay = true;
-  w_FlgCol = true;
-  w_FlgLtp = true;
-  w_FlgWid = true;
-  w_FlgMjs = true;
-  w_FlgMbs = true;
-  w_FlgFont = true;
-  w_FlgPCol = true;
-  w_FlgSCol = true;
+  // The writer's tracked state starts where S_Init puts it; the rest of the
+  // running state is the reader's own.
+  S_Init();
   w_IPNo = 0;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Wid = 0;
-  w_Mjs = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0.0;
-  w_MjsC = 1;
-  w_Mbs = 0;
-  w_Font = u"<ＭＳ ゴシック>";
   w_Attr = 0;
   w_CrvNo = 0;
   w_CrvFl = false;
   w_DimFl = false;
-  w_PtCol = 1;
-  w_SlCol = 0;
 
   EntSunLine = TJwwEntLine{};
   EntSunLine.att.Col = 1;
