@@ -3,7 +3,7 @@
 # Runs as root or through sudo; does nothing when everything is there.
 set -euo pipefail
 packages=(
-  cmake make g++ clang clang-format
+  cmake make g++ clang libclang-rt-14-dev clang-format
   libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
