@@ -11,9 +11,11 @@ constexpr double kTolerance = 1e-10;
 // Scaling by a power of two is exact, and below kExactFrom the scaled value
 // stays under 2^53, so the floor and the integer key are exact too.
 constexpr double kCellsPerUnit = 0x1p30;
-// The fingerprint steps are 2^-33 (1.16e-10), just above the tolerance: two
-// near values differ by at most one step.
-constexpr double kStepsPerUnit = 0x1p33;
+// The fingerprint steps are 2^-40 (9.1e-13): two near values differ by at
+// most floor(1e-10 * 2^40) + 1 = 110 steps. Steps this fine turn away most of
+// a busy cell's points whose distance is just over the tolerance.
+constexpr double kStepsPerUnit = 0x1p40;
+constexpr uint32_t kStepSlack = 112;
 // From 2^20 on, neighbouring doubles are at least 2^-33 apart, so a point
 // within the tolerance must be the very same value: the key is the value's
 // bit pattern. The pattern of any |v| >= 2^20 lies outside +-2^50, where no
@@ -24,7 +26,7 @@ constexpr double kExactFrom = 0x1p20;
 constexpr double kNearLow = 0.125;
 constexpr double kNearHigh = 0.875;
 
-// floor() for |t| < 2^53 through integer truncation, which compiles to one
+// floor() for |t| < 2^63 through integer truncation, which compiles to one
 // instruction where the library floor() is a call.
 int64_t FloorToInt(double t) {
   const auto k = static_cast<int64_t>(t);
@@ -65,12 +67,12 @@ uint64_t CellHash(int64_t kx, int64_t ky) {
   return Mix(static_cast<uint64_t>(kx) ^ Mix(static_cast<uint64_t>(ky) + 0x9E3779B97F4A7C15ull));
 }
 
-// Steps at most one apart on both axes (modulo 2^16): a necessary condition
-// for being within the tolerance.
+// Steps at most kStepSlack apart on both axes (modulo 2^16): a necessary
+// condition for being within the tolerance.
 bool PrintsMatch(uint32_t a, uint32_t b) {
-  const uint32_t dx = ((a >> 16) - (b >> 16) + 1) & 0xFFFF;
-  const uint32_t dy = ((a & 0xFFFF) - (b & 0xFFFF) + 1) & 0xFFFF;
-  return dx <= 2 && dy <= 2;
+  const uint32_t dx = ((a >> 16) - (b >> 16) + kStepSlack) & 0xFFFF;
+  const uint32_t dy = ((a & 0xFFFF) - (b & 0xFFFF) + kStepSlack) & 0xFFFF;
+  return dx <= 2 * kStepSlack && dy <= 2 * kStepSlack;
 }
 
 bool Near(double ax, double ay, double bx, double by) {
