@@ -7,4 +7,5 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" >/dev/null 2>&1 || true
   fi
 fi
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# Bash itself cannot see a private locale and would warn; programs can.
+{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null

@@ -42,6 +42,8 @@ else
   echo "The dialog did not appear." >&2
 fi
 wait "$wine_pid" || true
+# Wine's helper processes of our own prefix end before the display goes away.
+WINEPREFIX=${KX38_WINEPREFIX:-/tmp/kx38-wineprefix-$(id -u)} wineserver -k 2>/dev/null || true
 
 out="$run/JWC_TEMP.TXT"
 if cmp -s "$out" "$root/sample/JWC_TEMP.TXT"; then
