@@ -188,6 +188,71 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
   return lines;
 }
 
+namespace {
+
+struct Mark {
+  TextEncoding encoding;
+  std::size_t length;
+};
+
+Mark FindByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return {TextEncoding::Utf8, 3};
+  if (bytes.starts_with("\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
+  if (bytes.starts_with("\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
+  return {TextEncoding::Ansi, 0};
+}
+
+std::u16string DecodeAs(TextEncoding encoding, std::string_view bytes) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return DecodeUtf8(bytes);
+    case TextEncoding::Utf16LE:
+      return DecodeUtf16(bytes, false);
+    case TextEncoding::Utf16BE:
+      return DecodeUtf16(bytes, true);
+    case TextEncoding::Ansi:
+      break;
+  }
+  return DecodeAnsi(bytes);
+}
+
+// The end of the piece that starts at `start`: just after the first LF at or
+// beyond start + pieceBytes, or the end of the text. A LF is a whole character
+// in every encoding read here (in CP932 and UTF-8 no multi-byte character
+// holds the byte 0A), so no character and no CR LF pair is ever cut.
+std::size_t PieceEnd(std::string_view text, std::size_t start, std::size_t pieceBytes,
+                     TextEncoding encoding) {
+  const std::size_t unit =
+      (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) ? 2 : 1;
+  std::size_t from = start + std::max<std::size_t>(pieceBytes, unit);
+  from -= (from - start) % unit;  // stay on a code unit boundary
+  for (std::size_t i = from; i + unit <= text.size(); i += unit) {
+    const bool lf = unit == 1                           ? text[i] == '\n'
+                    : encoding == TextEncoding::Utf16LE ? (text[i] == '\n' && text[i + 1] == '\0')
+                                                        : (text[i] == '\0' && text[i + 1] == '\n');
+    if (lf) return i + unit;
+  }
+  return text.size();
+}
+
+}  // namespace
+
+TextEncoding ForEachDecodedLine(std::string_view bytes, const LineFn& fn, std::size_t pieceBytes) {
+  const Mark mark = FindByteOrderMark(bytes);
+  const std::string_view text = bytes.substr(mark.length);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = PieceEnd(text, start, pieceBytes, mark.encoding);
+    std::u16string piece = DecodeAs(mark.encoding, text.substr(start, end - start));
+    // NUL ends the whole text, not just this piece.
+    const bool ended = piece.find(u'\0') != std::u16string::npos;
+    ForEachLine(piece, fn);
+    if (ended) break;
+    start = end;
+  }
+  return mark.encoding;
+}
+
 std::optional<DecodedText> LoadText(const std::u16string& path) {
   std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;

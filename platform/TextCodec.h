@@ -1,6 +1,8 @@
 // Text encodings of the files the program reads and writes.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +57,15 @@ void ForEachLine(std::u16string_view text, Fn&& fn) {
 
 // The same lines as copies.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+using LineFn = std::function<void(std::u16string_view line)>;
+// Decodes bytes as DecodeWithByteOrderMark does and calls fn for every line
+// that SplitLines would give of the whole decoded text, in order; returns the
+// encoding. The text is decoded piece by piece, each piece ending just after a
+// LF, so a large file is never held decoded in full. pieceBytes is the
+// smallest piece; tests make it tiny.
+TextEncoding ForEachDecodedLine(std::string_view bytes, const LineFn& fn,
+                                std::size_t pieceBytes = std::size_t{1} << 20);
 
 struct TextLines {
   std::vector<std::u16string> lines;

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TempLineReader.h"
@@ -12,20 +13,22 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileThere(fn)) return false;
 
-  std::optional<platform::DecodedText> loaded;
+  std::optional<std::string> bytes;
   try {
-    loaded = platform::LoadText(fn);
+    bytes = platform::ReadWholeFile(fn);
   } catch (const std::bad_alloc&) {
     throw;  // exhausted memory ends the program like any other allocation
   } catch (...) {
     // An unreadable file is treated as a missing one: nothing is interpreted.
     return false;
   }
-  if (!loaded) return false;
+  if (!bytes) return false;
 
-  MojiCode = loaded->encoding == platform::TextEncoding::Utf8;
-  // Lines are interpreted in place: a million-line file needs no million copies.
-  platform::ForEachLine(loaded->text, [this](std::u16string_view line) { ReadTempLine(line); });
+  // Lines are decoded piece by piece and interpreted in place: a large file is
+  // never held decoded in full, and no line is copied.
+  const platform::TextEncoding encoding = platform::ForEachDecodedLine(
+      *bytes, [this](std::u16string_view line) { ReadTempLine(line); });
+  MojiCode = encoding == platform::TextEncoding::Utf8;
   return true;
 }
 
