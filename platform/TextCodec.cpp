@@ -217,19 +217,26 @@ std::u16string DecodeAs(TextEncoding encoding, std::string_view bytes) {
 }
 
 // The end of the piece that starts at `start`: just after the first LF at or
-// beyond start + pieceBytes, or the end of the text. A LF is a whole character
-// in every encoding read here (in CP932 and UTF-8 no multi-byte character
-// holds the byte 0A), so no character and no CR LF pair is ever cut.
+// beyond start + pieceBytes that is a character of its own, or the end of the
+// text, so that no character and no CR LF pair is ever cut. In the byte
+// encodings a LF after a byte below 80 hex stands alone: only such a byte
+// cannot start a double-byte character (Windows' CP932 decoder takes a lead
+// byte and a following LF as one invalid character).
 std::size_t PieceEnd(std::string_view text, std::size_t start, std::size_t pieceBytes,
                      TextEncoding encoding) {
-  const std::size_t unit =
-      (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) ? 2 : 1;
+  const bool wide = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+  const std::size_t unit = wide ? 2 : 1;
   std::size_t from = start + std::max<std::size_t>(pieceBytes, unit);
   from -= (from - start) % unit;  // stay on a code unit boundary
   for (std::size_t i = from; i + unit <= text.size(); i += unit) {
-    const bool lf = unit == 1                           ? text[i] == '\n'
-                    : encoding == TextEncoding::Utf16LE ? (text[i] == '\n' && text[i + 1] == '\0')
-                                                        : (text[i] == '\0' && text[i + 1] == '\n');
+    bool lf = false;
+    if (!wide) {
+      lf = text[i] == '\n' && static_cast<unsigned char>(text[i - 1]) < 0x80;
+    } else if (encoding == TextEncoding::Utf16LE) {
+      lf = text[i] == '\n' && text[i + 1] == '\0';
+    } else {
+      lf = text[i] == '\0' && text[i + 1] == '\n';
+    }
     if (lf) return i + unit;
   }
   return text.size();
