@@ -362,19 +362,30 @@ void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2
   if (EntSld3N > before3) CopyEntAttr(EntSld3[static_cast<size_t>(EntSld3N) - 1].att, copy);
 }
 
+namespace {
+
+// The fields the four curved solid kinds share; the last one (fl or ri) differs.
+template <class Solid>
+void FillCurvedSolid(Solid& r, int color, double ax, double ay, double ar, double ah, double aka,
+                     double asa, double ada) {
+  r.Color = color;
+  r.cx = ax;
+  r.cy = ay;
+  r.cr = ar;
+  r.he = ah;
+  r.ka = aka;
+  r.sa = asa;
+  r.da = ada;
+}
+
+}  // namespace
+
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
   const bool ok =
       ar > kTol && std::fabs(ah) > kTol && (acod == 0 || acod == 5 || acod == 100 || acod == -1);
   StoreAppender::Add(*this, ok, kKindSolidC, EntSldC, EntSldCN, [&](TJwwEntSldC& r) {
-    r.Color = w_SlCol;
-    r.cx = ax;
-    r.cy = ay;
-    r.cr = ar;
-    r.he = ah;
-    r.ka = aka;
-    r.sa = asa;
-    r.da = ada;
+    FillCurvedSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
   });
 }
@@ -389,14 +400,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int acod) {
   const bool ok = ar > kTol && std::fabs(ah) > kTol && (acod == 0 || acod == 100);
   StoreAppender::Add(*this, ok, kKindSolidE, EntSldE, EntSldEN, [&](TJwwEntSldC& r) {
-    r.Color = w_SlCol;
-    r.cx = ax;
-    r.cy = ay;
-    r.cr = ar;
-    r.he = ah;
-    r.ka = aka;
-    r.sa = asa;
-    r.da = ada;
+    FillCurvedSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     r.fl = acod;
   });
 }
@@ -419,14 +423,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
                        double ada, double ari) {
   StoreAppender::Add(*this, RingAccepted(ar, ah, ari), kKindSolidO, EntSldO, EntSldON,
                      [&](TJwwEntSldD& r) {
-                       r.Color = w_SlCol;
-                       r.cx = ax;
-                       r.cy = ay;
-                       r.cr = ar;
-                       r.he = ah;
-                       r.ka = aka;
-                       r.sa = asa;
-                       r.da = ada;
+                       FillCurvedSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
                        r.ri = ari;
                      });
 }
@@ -441,14 +438,7 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
                        double ada, double ari) {
   StoreAppender::Add(*this, RingAccepted(ar, ah, ari), kKindSolidG, EntSldG, EntSldGN,
                      [&](TJwwEntSldD& r) {
-                       r.Color = w_SlCol;
-                       r.cx = ax;
-                       r.cy = ay;
-                       r.cr = ar;
-                       r.he = ah;
-                       r.ka = aka;
-                       r.sa = asa;
-                       r.da = ada;
+                       FillCurvedSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
                        r.ri = ari;
                      });
 }
