@@ -65,20 +65,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
   // A text takes its size and colour from its text style, not the line colour.
   auto fillText = [&g, &t](TJwwEntText& txt, int kind) {
     txt.no = kind;
-    txt.cc = g.w_Mbs;
-    txt.cn = g.w_Mjs;
-    if (txt.cn >= 1 && txt.cn <= 10) {
-      const TJwwMojisyu& m = g.Mojisyu[static_cast<size_t>(txt.cn)];
-      txt.mw = m.MjsW;
-      txt.mh = m.MjsH;
-      txt.md = m.MjsD;
-      txt.att.Col = m.MjsC;
-    } else {
-      txt.mw = g.w_MjsW;
-      txt.mh = g.w_MjsH;
-      txt.md = g.w_MjsD;
-      txt.att.Col = g.w_MjsC;
-    }
+    g.FillTextStyle(txt);
     txt.x1 = TextToFloat(t[1]);
     txt.y1 = TextToFloat(t[2]);
     txt.x2 = TextToFloat(t[3]);

@@ -214,20 +214,16 @@ class TJGdata {
   void S_Circle(double x, double y, double r);
   void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
   void S_Text(int no, double x1, double y1, double x2, double y2, std::u16string_view m);
-  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-             double tx2, double ty2, std::u16string_view m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
   void S_Solid2(double x1, double y1, double x2, double y2);
   void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
   void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                 double y4);
-  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
-                int cod);
-  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
-                int cod);
-  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
-  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
   // --- store additions --------------------------------------------------------
   void A_LGrp(int lgrp);
@@ -257,19 +253,19 @@ class TJGdata {
   void A_Text(int ano, double ax1, double ay1, double ax2, double ay2, std::u16string_view am);
   void A_Text(const TJwwEntAttr& at, int ano, double ax1, double ay1, double ax2, double ay2,
               std::u16string_view am);
-  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-             double tx2, double ty2, std::u16string_view m);
-  void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
-             double tx1, double ty1, double tx2, double ty2, std::u16string_view m);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, std::u16string_view m);
+  void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, std::u16string_view m);
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
-  void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                double ax3, double ay3);
-  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                double ax4, double ay4);
-  void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                double ax3, double ay3, double ax4, double ay4);
+  void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
+  void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3, double ax4, double ay4);
   void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 int acod);
   void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
@@ -309,11 +305,11 @@ class TJGdata {
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // 100 entries; 1..99 used
   int IPointN = 0;
-  bool WidF = false;  // the file carries line widths
-  std::vector<int> LGrpStat;               // 16
-  std::vector<std::u16string> LGrpName;    // 16
-  std::vector<int> LayStat;                // 256, index LGrp * 16 + Lay
-  std::vector<std::u16string> LayName;     // 256
+  bool WidF = false;                     // the file carries line widths
+  std::vector<int> LGrpStat;             // 16
+  std::vector<std::u16string> LGrpName;  // 16
+  std::vector<int> LayStat;              // 256, index LGrp * 16 + Lay
+  std::vector<std::u16string> LayName;   // 256
 
   int EntN = 0;
   std::vector<TJwwEntNo> EntNo;
@@ -352,7 +348,7 @@ class TJGdata {
   int t_MemN = 0;
   std::vector<std::u16string> t_Mem;  // output command buffer, one line each
   int t_PLineN = 0;
-  std::vector<TJwwPLine> t_PLine;     // grows by exactly one
+  std::vector<TJwwPLine> t_PLine;  // grows by exactly one
 
   int aCol = 0;   // display colour of the colour last chosen through the adders
   int aSCol = 0;  // display colour of the solid colour last chosen
@@ -367,9 +363,8 @@ class TJGdata {
   friend struct TJGdataTestAccess;  // tests inspect the running state
 
   // --- running attribute state / writer's last-written state ----------------
-  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true,
-       w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
-       w_FlgPCol = true, w_FlgSCol = true;
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
   int w_IPNo = 0;
   int w_LGrp = 0;
   int w_Lay = 0;
@@ -392,6 +387,9 @@ class TJGdata {
   void ReadTempLine(std::u16string_view line);
   int ColIndexToCode(int index) const;
   int LtpIndexToCode(int index) const;
+  // Gives a new text the running "cc" value and text style: size and colour
+  // from Mojisyu for styles 1 to 10, else the free values.
+  void FillTextStyle(TJwwEntText& t) const;
 
   // Per-kind writers of the bulk re-emission.
   void S_EntLine(int no, int a1, int a2, int a3, int a4, int a5);

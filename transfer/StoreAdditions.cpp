@@ -70,20 +70,7 @@ class StoreAppender {
   static void FillText(const TJGdata& g, TJwwEntText& t, int no, double x1, double y1, double x2,
                        double y2, std::u16string st) {
     t.no = no;
-    t.cc = g.w_Mbs;
-    t.cn = g.w_Mjs;
-    if (g.w_Mjs >= 1 && g.w_Mjs <= 10) {
-      const TJwwMojisyu& m = g.Mojisyu[static_cast<size_t>(g.w_Mjs)];
-      t.mw = m.MjsW;
-      t.mh = m.MjsH;
-      t.md = m.MjsD;
-      t.att.Col = m.MjsC;
-    } else {
-      t.mw = g.w_MjsW;
-      t.mh = g.w_MjsH;
-      t.md = g.w_MjsD;
-      t.att.Col = g.w_MjsC;
-    }
+    g.FillTextStyle(t);
     t.x1 = x1;
     t.y1 = y1;
     t.x2 = x2;
