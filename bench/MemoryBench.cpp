@@ -57,6 +57,22 @@ void WriteSegments(const fs::path& path, long segments) {
   }
 }
 
+// A square grid of n horizontal and n vertical segments: n * n distinct
+// crossings, so that the figures show the output side.
+void WriteGrid(const fs::path& path, long n) {
+  std::ofstream out(path, std::ios::binary);
+  out << "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n";
+  char buf[96];
+  const double span = static_cast<double>(n) * 1.37;
+  for (long k = 0; k < n; ++k) {
+    const double at = static_cast<double>(k) * 1.37 + 0.123456789;
+    int len = std::snprintf(buf, sizeof buf, " -1 %.9f %.3f %.9f\r\n", at, span, at);
+    out.write(buf, len);
+    len = std::snprintf(buf, sizeof buf, " %.9f -1 %.9f %.3f\r\n", at, at, span);
+    out.write(buf, len);
+  }
+}
+
 void WriteOneLine(const fs::path& path, long bytes) {
   std::ofstream out(path, std::ios::binary);
   out << "ch 0 0 1 0 \"";
@@ -104,6 +120,18 @@ int main(int argc, char** argv) {
     if (g.EntLineN != segments) std::printf("(read %d segments)\n", g.EntLineN);
   });
   Scenario("whole run with OK, segments", temp, segments, [&] {
+    tk::HeadlessToolkit toolkit;
+    tk::Application app{kAppTitle};
+    TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
+    form.ShowAndRun();
+    form.Edit2->SetText(u"0.1");
+    form.Button1->Click();
+  });
+
+  const long side = 1000;
+  WriteGrid(temp, side);
+  std::printf("(grid: %ld distinct points; figures per segment include the output)\n", side * side);
+  Scenario("whole run with OK, grid", temp, 2 * side, [&] {
     tk::HeadlessToolkit toolkit;
     tk::Application app{kAppTitle};
     TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());

@@ -1,6 +1,7 @@
 // File-system stand-ins with one meaning on every platform. Paths are UTF-16.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,14 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path);
 // flushed and then renamed over path. False on any failure; the temporary
 // file is removed then and path is left as it was.
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes);
+
+// Takes one piece of the new content; false when it could not be written.
+using ContentSink = std::function<bool(std::string_view)>;
+// The same replacement for content made piece by piece, so that a large
+// answer never has to be held whole: produce hands every piece to the sink
+// and returns false to give up. A false from either side, or an exception
+// from produce, leaves path as it was.
+bool ReplaceFileContentWith(const std::u16string& path,
+                            const std::function<bool(const ContentSink&)>& produce);
 
 }  // namespace platform

@@ -114,7 +114,8 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
   return result;
 }
 
-bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
+bool ReplaceFileContentWith(const std::u16string& path,
+                            const std::function<bool(const ContentSink&)>& produce) {
   const std::optional<std::string> p = SystemPath(path);
   if (!p) return false;
 
@@ -139,7 +140,13 @@ bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
   }
   if (fd < 0) return false;
 
-  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  bool ok = false;
+  try {
+    ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
+  } catch (...) {
+    ok = false;
+  }
+  ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), p->c_str()) == 0;
   if (!ok) {
@@ -153,6 +160,10 @@ bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
     close(dir);
   }
   return true;
+}
+
+bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
+  return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
 }
 
 }  // namespace platform

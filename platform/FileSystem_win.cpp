@@ -143,7 +143,8 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
   return bytes;
 }
 
-bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
+bool ReplaceFileContentWith(const std::u16string& path,
+                            const std::function<bool(const ContentSink&)>& produce) {
   if (!Usable(path)) return false;
   // Windows refuses to move over a read-only file, but not every
   // implementation of the API does: check first so the answer is the same.
@@ -174,12 +175,23 @@ bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
   }
   if (!h.ok()) return false;
 
-  bool ok = WriteAll(h.get(), bytes) && FlushFileBuffers(h.get());
+  bool ok = false;
+  try {
+    HANDLE file = h.get();
+    ok = produce([file](std::string_view piece) { return WriteAll(file, piece); });
+  } catch (...) {
+    ok = false;
+  }
+  ok = ok && FlushFileBuffers(h.get());
   ok = h.Close() && ok;
   ok = ok &&
        MoveFileExW(Wide(temp), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) DeleteFileW(Wide(temp));
   return ok;
+}
+
+bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
+  return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
 }
 
 }  // namespace platform

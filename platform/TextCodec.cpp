@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "platform/FileSystem.h"
 
@@ -272,45 +273,76 @@ std::optional<TextLines> LoadTextLines(const std::u16string& path) {
   return TextLines{SplitLines(decoded->text), decoded->encoding};
 }
 
+// Encoded bytes are handed on in pieces of about this size.
+constexpr std::size_t kSinkPiece = std::size_t{1} << 20;
+
+LineEncoder::LineEncoder(bool utf8, ByteSink sink) : utf8_(utf8), sink_(std::move(sink)) {
+  out_.reserve(kSinkPiece + 4096);
+  if (utf8_ || AnsiIsUtf8()) out_ += kUtf8Mark;
+}
+
+void LineEncoder::AsciiLines(std::string_view bytes) {
+  FlushChunk();
+  if (out_.size() + bytes.size() <= kSinkPiece) {
+    out_ += bytes;
+    return;
+  }
+  Write(out_);
+  out_.clear();
+  Write(bytes);
+}
+
+void LineEncoder::Line(std::u16string_view line) {
+  if (utf8_) {
+    AppendUtf8(out_, line);
+    out_ += "\r\n";
+  } else if (chunk_.empty() &&
+             std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; })) {
+    // ASCII is the same bytes in every ANSI code page and nearly all of what
+    // we write: between chunks such lines go straight into the output.
+    const std::size_t at = out_.size();
+    out_.resize(at + line.size() + 2);
+    char* o = out_.data() + at;
+    for (char16_t c : line) *o++ = static_cast<char>(c);
+    o[0] = '\r';
+    o[1] = '\n';
+  } else {
+    // Chunks end at line ends, so no character is ever split between two.
+    chunk_ += line;
+    chunk_ += u"\r\n";
+    if (chunk_.size() >= kEncodeChunk) FlushChunk();
+  }
+  if (out_.size() >= kSinkPiece) {
+    Write(out_);
+    out_.clear();
+  }
+}
+
+bool LineEncoder::Finish() {
+  FlushChunk();
+  Write(out_);
+  out_.clear();
+  return ok_;
+}
+
+void LineEncoder::FlushChunk() {
+  if (chunk_.empty()) return;
+  out_ += EncodeAnsi(chunk_);
+  chunk_.clear();
+}
+
+void LineEncoder::Write(std::string_view bytes) {
+  if (ok_ && !bytes.empty()) ok_ = sink_(bytes);
+}
+
 std::string EncodeLinesCrLf(const std::vector<std::u16string>& lines, bool utf8) {
-  // Every unit but a surrogate pair takes at least one byte, so this is close
-  // to the final size and the output grows at most once or twice.
-  std::size_t estimate = 3;
-  for (const std::u16string& line : lines) estimate += line.size() + 2;
   std::string out;
-  out.reserve(estimate);
-  if (utf8 || AnsiIsUtf8()) out += kUtf8Mark;
-  if (utf8) {
-    for (const std::u16string& line : lines) {
-      AppendUtf8(out, line);
-      out += "\r\n";
-    }
-    return out;
-  }
-  std::u16string chunk;
-  auto flush = [&] {
-    out += EncodeAnsi(chunk);
-    chunk.clear();
-  };
-  // ASCII is the same bytes in every ANSI code page and nearly all of what we
-  // write: between chunks such lines go straight into the output. Chunks end
-  // at line ends, so no character is ever split between two.
-  for (const std::u16string& line : lines) {
-    if (chunk.empty() &&
-        std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; })) {
-      const std::size_t at = out.size();
-      out.resize(at + line.size() + 2);
-      char* o = out.data() + at;
-      for (char16_t c : line) *o++ = static_cast<char>(c);
-      o[0] = '\r';
-      o[1] = '\n';
-      continue;
-    }
-    chunk += line;
-    chunk += u"\r\n";
-    if (chunk.size() >= kEncodeChunk) flush();
-  }
-  if (!chunk.empty()) flush();
+  LineEncoder encoder(utf8, [&out](std::string_view piece) {
+    out += piece;
+    return true;
+  });
+  for (const std::u16string& line : lines) encoder.Line(line);
+  encoder.Finish();
   return out;
 }
 

@@ -81,4 +81,30 @@ std::optional<TextLines> LoadTextLines(const std::u16string& path);
 // mark too when that code page is UTF-8).
 std::string EncodeLinesCrLf(const std::vector<std::u16string>& lines, bool utf8);
 
+// Takes one piece of encoded bytes; false when it could not be kept.
+using ByteSink = std::function<bool(std::string_view)>;
+
+// Encodes lines exactly as EncodeLinesCrLf does, but hands the bytes on in
+// pieces of about a megabyte, so a large answer is never held encoded whole.
+class LineEncoder {
+ public:
+  LineEncoder(bool utf8, ByteSink sink);
+  // Lines that are ASCII and already end in CR LF: the same bytes in every
+  // encoding, so they pass through unchanged.
+  void AsciiLines(std::string_view bytes);
+  void Line(std::u16string_view line);
+  // Hands on what is left; false when any piece could not be kept.
+  bool Finish();
+
+ private:
+  void FlushChunk();
+  void Write(std::string_view bytes);
+
+  bool utf8_;
+  ByteSink sink_;
+  bool ok_ = true;
+  std::string out_;       // encoded, not yet handed on
+  std::u16string chunk_;  // non-ASCII lines with their CR LF, not yet encoded
+};
+
 }  // namespace platform

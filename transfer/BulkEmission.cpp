@@ -382,7 +382,7 @@ void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, 
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  std::vector<std::u16string>().swap(t_Mem);
+  t_Mem.clear();
   // The discarded lines may have carried attribute changes that the writer
   // state still records as written; force every attribute out again so that
   // whatever follows does not inherit attributes the host never sees.

@@ -14,24 +14,6 @@
 
 namespace {
 
-// Hides the buffer's empty spare elements for the duration of one encoding,
-// so the lines need not be copied into a list of their own (a run can hold a
-// million of them). Growing back stays within the kept capacity and only
-// appends empty strings, so the buffer ends exactly as it was.
-class SpareLinesHidden {
- public:
-  SpareLinesHidden(std::vector<std::u16string>& mem, int used) : mem_(mem), full_(mem.size()) {
-    mem_.resize(std::min(full_, static_cast<std::size_t>(std::max(used, 0))));
-  }
-  ~SpareLinesHidden() { mem_.resize(full_); }
-  SpareLinesHidden(const SpareLinesHidden&) = delete;
-  SpareLinesHidden& operator=(const SpareLinesHidden&) = delete;
-
- private:
-  std::vector<std::u16string>& mem_;
-  std::size_t full_;
-};
-
 // A read-only mark makes both the replacement and the delete fail, which
 // would leave the host's own input to be read back as our answer; the mark
 // is dropped only for that case, and the file deleted.
@@ -48,12 +30,12 @@ void RemoveReadOnly(const std::u16string& fn) {
 
 }  // namespace
 
-void TJGdata::SendMem(std::u16string_view s) { AppendGrowing(t_Mem, t_MemN) = s; }
+void TJGdata::SendMem(std::u16string_view s) { t_Mem.Append(t_MemN, s); }
 
 void TJGdata::S_Comment(std::u16string_view s) {
   std::u16string line = u"h#";
   CommandLine::AppendOneLine(line, s);
-  CommandWriter::Send(*this, std::move(line));
+  CommandWriter::Send(*this, line);
 }
 
 void TJGdata::S_Init() {
@@ -79,16 +61,21 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   if (fn.empty()) return false;
   bool ok = false;
   try {
-    std::string bytes;
-    if (t_MemN <= 0) {
-      bytes = platform::EncodeLinesCrLf({u"hq"}, MojiCode);
-    } else {
-      SpareLinesHidden trim(t_Mem, t_MemN);
-      bytes = platform::EncodeLinesCrLf(t_Mem, MojiCode);
-    }
     // The content is replaced through a temporary file and a rename, so an
-    // interrupted write never leaves a truncated transfer file behind.
-    ok = platform::ReplaceFileContent(fn, bytes);
+    // interrupted write never leaves a truncated transfer file behind. It is
+    // encoded on the way out: a large answer is never held twice.
+    ok = platform::ReplaceFileContentWith(fn, [this](const platform::ContentSink& write) {
+      platform::LineEncoder encoder(MojiCode, write);
+      if (t_MemN <= 0) {
+        encoder.Line(u"hq");
+      } else {
+        t_Mem.ForEachPiece(
+            static_cast<std::size_t>(t_MemN),
+            [&encoder](std::string_view ascii) { encoder.AsciiLines(ascii); },
+            [&encoder](std::u16string_view line) { encoder.Line(line); });
+      }
+      return encoder.Finish();
+    });
   } catch (...) {
     ok = false;
   }

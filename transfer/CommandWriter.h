@@ -1,5 +1,5 @@
 // Internal to the command writer: building one output line and handing it to
-// the command buffer without a second copy.
+// the command buffer.
 #pragma once
 
 #include <string>
@@ -11,20 +11,15 @@
 
 class CommandWriter {
  public:
-  // Moves a finished line into the buffer; a million-command run would
-  // otherwise copy every line once more through SendMem's view.
-  static void Send(TJGdata& g, std::u16string&& line) {
-    AppendGrowing(g.t_Mem, g.t_MemN) = std::move(line);
-  }
+  static void Send(TJGdata& g, std::u16string_view line) { g.t_Mem.Append(g.t_MemN, line); }
 };
 
 // One command line: an optional keyword, then every value after exactly one
 // blank, and at most one text as the last item.
 class CommandLine {
  public:
-  // Lines are built in one reused scratch text and leave it at their exact
-  // size: a reserve per line would keep its slack alive in the buffer, some
-  // hundred megabytes over a million commands.
+  // Lines are built in one reused scratch text, so building one allocates
+  // nothing; the buffer keeps a copy.
   explicit CommandLine(std::u16string_view keyword) : s_(Scratch()) {
     s_.clear();
     s_.append(keyword);
@@ -46,7 +41,8 @@ class CommandLine {
     AppendOneLine(s_, t);
     return *this;
   }
-  std::u16string Take() const { return std::u16string(s_); }
+  // The finished line, valid until the next line is begun.
+  std::u16string_view Take() const { return s_; }
 
   // Appends t with every unit that would end a line for the reader (CR, LF,
   // NUL) turned into a blank, so that a text value can never smuggle a second

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "transfer/CommandLines.h"
+
 struct TJwwEntAttr {
   int IPNo = 0;  // indexed-point number from a preceding "hhp"; 0 when none
   int LGrp = 0;  // layer group 0..15
@@ -346,7 +348,7 @@ class TJGdata {
   std::vector<TJwwEntSldD> EntSldG;
 
   int t_MemN = 0;
-  std::vector<std::u16string> t_Mem;  // output command buffer, one line each
+  TCommandLines t_Mem;  // output command buffer, one line each
   int t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  // grows by exactly one
 

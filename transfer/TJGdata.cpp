@@ -104,7 +104,7 @@ void TJGdata::DataInit() {
   EntSldGN = 0;
   Release(EntSldG);
   t_MemN = 0;
-  Release(t_Mem);
+  t_Mem.clear();
   t_PLineN = 0;
   Release(t_PLine);
 
@@ -134,7 +134,7 @@ void TJGdata::DataFree() {
   Release(EntSldE);
   Release(EntSldO);
   Release(EntSldG);
-  Release(t_Mem);
+  t_Mem.clear();
   Release(t_PLine);
 }
 

@@ -191,45 +191,30 @@ void AppendFloatText(std::u16string& out, double x) {
 
   char buf[40];
   char digits[18];
-  int len = 0;
-  int exp10 = 0;
-  // The shortest text that reads back as a normal double lies within 2^-53 of
-  // it relatively, under 0.12 units of the 15th digit. When it has at most 15
-  // digits, the two-step rounding below lands on exactly those digits, and the
-  // shortest form is much cheaper. Subnormals have coarser spacing: not here.
-  const auto s = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-  const char* ePos = buf + 1;
-  while (*ePos != 'e') ++ePos;
-  const int shortLen = ePos == buf + 1 ? 1 : static_cast<int>(ePos - buf) - 1;
-  if (a >= std::numeric_limits<double>::min() && shortLen <= 15) {
-    digits[0] = buf[0];
-    for (int k = 1; k < shortLen; ++k) digits[k] = buf[k + 1];
-    len = shortLen;
-    std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), s.ptr, exp10);
-  } else {
-    // Step one: exact to 18 significant digits, ties to even ("d.ddd...e-xx").
-    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
-    digits[0] = buf[0];
-    for (int k = 1; k < 18; ++k) digits[k] = buf[k + 1];
-    std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), r.ptr, exp10);
+  int len = 15;
+  // Step one: exact to 18 significant digits, ties to even ("d.ddd...e-xx").
+  const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
+  digits[0] = buf[0];
+  for (int k = 1; k < 18; ++k) digits[k] = buf[k + 1];
+  int exp10 = 0;  // buf[19] is 'e', buf[20] the sign, then two or three digits
+  for (const char* p = buf + 21; p != r.ptr; ++p) exp10 = exp10 * 10 + (*p - '0');
+  if (buf[20] == '-') exp10 = -exp10;
 
-    // Step two: cut to 15, half up on the 16th digit, carrying through nines.
-    len = 15;
-    if (digits[15] >= '5') {
-      int k = 14;
-      while (k >= 0 && digits[k] == '9') {
-        digits[k] = '0';
-        --k;
-      }
-      if (k >= 0) {
-        ++digits[k];
-      } else {
-        digits[0] = '1';
-        ++exp10;
-      }
+  // Step two: cut to 15, half up on the 16th digit, carrying through nines.
+  if (digits[15] >= '5') {
+    int k = 14;
+    while (k >= 0 && digits[k] == '9') {
+      digits[k] = '0';
+      --k;
     }
-    while (len > 1 && digits[len - 1] == '0') --len;
+    if (k >= 0) {
+      ++digits[k];
+    } else {
+      digits[0] = '1';
+      ++exp10;
+    }
   }
+  while (len > 1 && digits[len - 1] == '0') --len;
 
   // E counts the digits before the point: |x| = 0.d x 10^E.
   const int e = exp10 + 1;

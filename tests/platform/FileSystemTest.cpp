@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +90,35 @@ TEST(ReplaceFileContent, CreatesOrReplacesWholeContentAndLeavesNoTemporaryFile) 
   ASSERT_TRUE(platform::ReplaceFileContent(path, ""));
   EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), "");
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(ReplaceFileContent, PiecesAreJoinedInOrder) {
+  TempDir dir;
+  const std::u16string path = dir.File(u"JWC_TEMP.TXT");
+  ASSERT_TRUE(platform::ReplaceFileContentWith(path, [](const platform::ContentSink& write) {
+    return write("hq") && write("") && write("\r\n") && write(std::string(3 << 20, 'x'));
+  }));
+  EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), "hq\r\n" + std::string(3 << 20, 'x'));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+// A producer that gives up half-way, or throws, must leave the old content
+// whole: a half-written answer would be read as the host's drawing commands.
+TEST(ReplaceFileContent, ProducerThatFailsLeavesOldContentAndNoTemporaryFile) {
+  const std::vector<std::function<bool(const platform::ContentSink&)>> producers = {
+      [](const platform::ContentSink& write) { return write("half") && false; },
+      [](const platform::ContentSink& write) -> bool {
+        write("half");
+        throw std::bad_alloc();
+      },
+  };
+  for (const auto& produce : producers) {
+    TempDir dir;
+    WriteBytes(dir.Path() / "JWC_TEMP.TXT", "old");
+    EXPECT_FALSE(platform::ReplaceFileContentWith(dir.File(u"JWC_TEMP.TXT"), produce));
+    EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+  }
 }
 
 TEST(ReplaceFileContent, MissingFolderFailsAndCreatesNothing) {

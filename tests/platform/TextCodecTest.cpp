@@ -309,6 +309,50 @@ TEST(EncodeLinesCrLf, AnsiHasNoMark) {
   EXPECT_EQ(platform::EncodeLinesCrLf({}, false), "");
 }
 
+// The piecewise encoder must give exactly the bytes of the one-piece
+// encoding, whatever mix of pass-through ASCII and encoded lines it gets.
+TEST(LineEncoder, PiecesJoinToTheWholeEncoding) {
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < 60000; ++i) {
+    lines.push_back(i % 5 == 0
+                        ? u"ch \"" + std::u16string(kSenbun) + u"\U0001F600"
+                        : u"ci 1 2 " + std::u16string(static_cast<std::size_t>(i % 40), u'9'));
+  }
+  for (bool utf8 : {true, false}) {
+    if (!utf8 && platform::AnsiIsUtf8()) continue;
+    std::string joined;
+    int pieces = 0;
+    platform::LineEncoder encoder(utf8, [&](std::string_view piece) {
+      joined += piece;
+      ++pieces;
+      return true;
+    });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      // Every third ASCII line takes the pass-through path.
+      if (i % 3 == 0 && i % 5 != 0) {
+        std::string bytes(lines[i].begin(), lines[i].end());
+        encoder.AsciiLines(bytes + "\r\n");
+      } else {
+        encoder.Line(lines[i]);
+      }
+    }
+    EXPECT_TRUE(encoder.Finish());
+    EXPECT_EQ(joined, platform::EncodeLinesCrLf(lines, utf8)) << "utf8 " << utf8;
+    EXPECT_GT(pieces, 1);
+  }
+}
+
+TEST(LineEncoder, RefusedPieceMakesFinishFalseAndStopsWriting) {
+  int calls = 0;
+  platform::LineEncoder encoder(true, [&](std::string_view) {
+    ++calls;
+    return false;
+  });
+  for (int i = 0; i < 200000; ++i) encoder.Line(u"ci 1234.5 678.25 2.5");
+  EXPECT_FALSE(encoder.Finish());
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(EncodeLinesCrLf, LargeOutputSurvivesSavingAndLoading) {
   if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
   // Big enough to be encoded in several pieces.

@@ -406,7 +406,7 @@ TEST(BulkEmission, StopReleasesTheBuffer) {
   for (int i = 0; i < 1001; ++i) g.SendMem(u"x");
   g.StopJwwGaibu();
   EXPECT_EQ(g.t_MemN, 0);
-  EXPECT_EQ(g.t_Mem.capacity(), 0u);
+  EXPECT_EQ(g.t_Mem.HeldBytes(), 0u);
   g.SendMem(u"y");
   EXPECT_EQ(g.t_Mem.size(), 1000u);
   EXPECT_EQ(Lines(g), (L{"y"}));

@@ -160,8 +160,7 @@ TEST(DataModel, DataInitRestoresEveryDefaultOnAUsedObject) {
            u"5 5 6 6",
            u"z1"});
   g.MojiCode = true;
-  g.t_Mem.assign(1000, u"hq");
-  g.t_MemN = 1;
+  g.SendMem(u"hq");
   g.t_PLine.assign(1, TJwwPLine{});
   g.t_PLineN = 1;
   g.aCol = 255;

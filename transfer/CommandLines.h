@@ -1,0 +1,58 @@
+// The output command buffer. A run can write millions of commands, so lines
+// are not kept as one heap text each: they are packed back to back in large
+// blocks, ASCII lines as their bytes followed by CR LF (what the file gets in
+// every encoding), other lines as their UTF-16 units. A line costs its text
+// plus eight bytes, and saving passes the ASCII bytes through unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCommandLines {
+ public:
+  // Slots as the growth rule counts them (filled lines and spare ones).
+  std::size_t size() const { return slots_; }
+  bool empty() const { return slots_ == 0; }
+  // The line in slot i; spare slots read as empty.
+  std::u16string operator[](std::size_t i) const;
+
+  // The growable-array append: ++count, the slots grow in steps as
+  // AppendGrowing's array does, and line goes into slot count - 1. Lines
+  // stored from that slot on are dropped first, as an overwrite would.
+  void Append(int& count, std::u16string_view line, int step = 1000);
+
+  // Hands the first n slots on in order: runs of ASCII lines as their bytes
+  // with CR LF, every other line (spare slots too) as its text.
+  void ForEachPiece(std::size_t n, const std::function<void(std::string_view)>& asciiLines,
+                    const std::function<void(std::u16string_view)>& line) const;
+
+  // Drops every line and gives all memory back.
+  void clear();
+  std::size_t HeldBytes() const;
+
+ private:
+  static constexpr std::size_t kBlockBits = 20;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+
+  void Put(std::u16string_view line);
+  void PutBytes(const char* bytes, std::size_t n);
+  void TruncateLines(std::size_t lines);
+  std::size_t Begin(std::size_t i) const { return i == 0 ? 0 : End(i - 1); }
+  std::size_t End(std::size_t i) const { return static_cast<std::size_t>(ends_[i] >> 1); }
+  bool IsWide(std::size_t i) const { return (ends_[i] & 1) != 0; }
+  // Calls fn for every block-contiguous piece of the bytes [begin, end).
+  void ForEachSpan(std::size_t begin, std::size_t end,
+                   const std::function<void(std::string_view)>& fn) const;
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t bytes_ = 0;  // bytes used, across blocks
+  // Per line: the byte offset of its end, times two, plus one when the line
+  // is kept as UTF-16 units.
+  std::vector<std::uint64_t> ends_;
+  std::size_t slots_ = 0;
+};
