@@ -1,0 +1,78 @@
+// The whole run of the tool's logic on a generated plan: load JWC_TEMP.TXT,
+// show the dialog (headless), OK with one radius: scan, circles, save. The
+// input file is put back before every run; only the run itself is timed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/CrossScanSets.h"
+#include "app/Unit1.h"
+#include "platform/Toolkit_headless.h"
+#include "transfer/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Ascii(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// The plan as the host writes it: a header, then one record per segment.
+std::string TransferFile(const std::vector<TJwwEntLine>& lines) {
+  std::string text = "hq\r\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\n";
+  for (const TJwwEntLine& l : lines) {
+    text += ' ' + Ascii(FloatToText(l.x1)) + ' ' + Ascii(FloatToText(l.y1)) + ' ' +
+            Ascii(FloatToText(l.x2)) + ' ' + Ascii(FloatToText(l.y2)) + "\r\n";
+  }
+  return text;
+}
+
+void BM_WholeRun(benchmark::State& state, size_t segments, uint64_t seed) {
+  std::random_device rd;
+  const fs::path dir = fs::temp_directory_path() / ("kx38-run-" + std::to_string(rd()));
+  fs::create_directories(dir);
+  const fs::path temp = dir / "JWC_TEMP.TXT";
+  const std::string input = TransferFile(crossscan_sets::BuildingPlan(segments, seed));
+  double total = 0;
+  std::uintmax_t answer = 0;
+  for (auto _ : state) {
+    std::ofstream(temp, std::ios::binary) << input;
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      tk::HeadlessToolkit toolkit;
+      tk::Application app{kAppTitle};
+      TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
+      form.ShowAndRun();
+      form.Edit2->SetText(u"0.1");
+      form.Button1->Click();
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    answer = fs::file_size(temp);
+  }
+  state.SetIterationTime(total / static_cast<double>(state.iterations()));
+  state.counters["segs"] = static_cast<double>(segments);
+  state.counters["input_MB"] = static_cast<double>(input.size()) / 1e6;
+  state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+BENCHMARK_CAPTURE(BM_WholeRun, plan10k, 10000, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_WholeRun, plan100k, 100000, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_WholeRun, plan1M, 1000000, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseManualTime();
+
+}  // namespace
