@@ -12,7 +12,7 @@ run=$4
 package_zip=${5:-}
 source "$run/env" 2>/dev/null  # bash itself warns about the private locale
 
-title="kx38－線分交点に円を作図"
+source "$(dirname "$0")/app-control.sh"
 dir="$run/cases/$case_name"
 rm -rf "$dir"
 mkdir -p "$dir"
@@ -49,17 +49,6 @@ start_app() {  # [working directory]
   app_pid=$!
 }
 
-# Waits (bounded) until the dialog is visible and has the keyboard focus.
-wait_dialog() {
-  for _ in $(seq 1 300); do
-    dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$dialog" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "kx38 ended before its dialog appeared"
-    sleep 0.2
-  done
-  fail "the dialog did not appear"
-}
-
 # Waits (bounded) until a second window with the title shows: the message box.
 wait_message_box() {
   for _ in $(seq 1 100); do
@@ -67,18 +56,6 @@ wait_message_box() {
     sleep 0.2
   done
   fail "no message box appeared"
-}
-
-wait_exit() {
-  for _ in $(seq 1 150); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      wait "$app_pid" || fail "kx38 ended with status $?"
-      app_pid=""
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "kx38 did not end"
 }
 
 still_running() {

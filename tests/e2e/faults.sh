@@ -14,7 +14,7 @@ planted_dll=$4
 run=$5
 source "$run/env" 2>/dev/null  # bash itself warns about the private locale
 
-title="kx38－線分交点に円を作図"
+source "$(dirname "$0")/app-control.sh"
 dir="$run/faults/$case_name"
 app_pid=""
 holder_pid=""
@@ -71,31 +71,6 @@ write_grid_fixture() {
 start_app() {
   (cd "$dir" && exec wine "$dir/kx38.exe") </dev/null >"$run/faults/$case_name.wine.log" 2>&1 &
   app_pid=$!
-}
-
-wait_dialog() {
-  local dialog
-  for _ in $(seq 1 300); do
-    dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$dialog" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "kx38 ended before its dialog appeared"
-    sleep 0.2
-  done
-  fail "the dialog did not appear"
-}
-
-wait_exit() {
-  for _ in $(seq 1 300); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      local rc=0
-      wait "$app_pid" || rc=$?
-      app_pid=""
-      [ "$rc" -eq 0 ] || fail "kx38 ended with status $rc"
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "kx38 did not end"
 }
 
 # Enter in the width box presses OK.
