@@ -4,12 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/CrossPointSet.h"
+#include "app/CrossScan.h"
 #include "app/CrossScanSets.h"
 #include "app/Unit1.h"
 #include "platform/Toolkit_headless.h"
@@ -32,7 +35,42 @@ std::string TransferFile(const std::vector<TJwwEntLine>& lines) {
   return text;
 }
 
-void BM_WholeRun(benchmark::State& state, size_t segments, uint64_t seed) {
+// The run as it was written first: every pair tested, every earlier point
+// searched for a duplicate. The same file comes out (answer_MB).
+void LiteralRun(const fs::path& temp) {
+  TJGdata g;
+  g.OpenTempFile(temp.u16string());
+  g.S_Init();
+  const double r = 0.1 * g.LGrpScale[static_cast<size_t>(g.CurLGrp)];
+  g.S_LGrp(g.CurLGrp);
+  g.S_Lay(g.CurLay);
+  g.S_Col(1, 1);
+  g.S_Ltp(1, 1);
+  g.S_Wid(0);
+  std::vector<T1pField> pnt;
+  int pnn = 0;
+  ScanCrossingsLiteral(
+      g.EntLine, g.EntLineN, [](int) {},
+      [&](double px, double py) {
+        if (!std::isfinite(px) || !std::isfinite(py) || NearAnyLinear(pnt, pnn, px, py)) return;
+        T1pField& p = AppendGrowing(pnt, pnn, 100);
+        p.x = px;
+        p.y = py;
+        g.S_Circle(px, py, r);
+      });
+  g.SaveTempFile(temp.u16string());
+}
+
+void FormRun(const fs::path& dir) {
+  tk::HeadlessToolkit toolkit;
+  tk::Application app{kAppTitle};
+  TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
+  form.ShowAndRun();
+  form.Edit2->SetText(u"0.1");
+  form.Button1->Click();
+}
+
+void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool literal) {
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("kx38-run-" + std::to_string(rd()));
   fs::create_directories(dir);
@@ -43,13 +81,10 @@ void BM_WholeRun(benchmark::State& state, size_t segments, uint64_t seed) {
   for (auto _ : state) {
     std::ofstream(temp, std::ios::binary) << input;
     const auto t0 = std::chrono::steady_clock::now();
-    {
-      tk::HeadlessToolkit toolkit;
-      tk::Application app{kAppTitle};
-      TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
-      form.ShowAndRun();
-      form.Edit2->SetText(u"0.1");
-      form.Button1->Click();
+    if (literal) {
+      LiteralRun(temp);
+    } else {
+      FormRun(dir);
     }
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     answer = fs::file_size(temp);
@@ -60,6 +95,13 @@ void BM_WholeRun(benchmark::State& state, size_t segments, uint64_t seed) {
   state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
   std::error_code ec;
   fs::remove_all(dir, ec);
+}
+
+void BM_WholeRun(benchmark::State& state, size_t segments, uint64_t seed) {
+  TimeRuns(state, segments, seed, false);
+}
+void BM_WholeRunLiteral(benchmark::State& state, size_t segments, uint64_t seed) {
+  TimeRuns(state, segments, seed, true);
 }
 
 BENCHMARK_CAPTURE(BM_WholeRun, plan10k, 10000, 1)
@@ -73,6 +115,15 @@ BENCHMARK_CAPTURE(BM_WholeRun, plan100k, 100000, 2)
 BENCHMARK_CAPTURE(BM_WholeRun, plan1M, 1000000, 3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
+    ->UseManualTime();
+// The literal run where it ends within minutes (100k takes about a minute).
+BENCHMARK_CAPTURE(BM_WholeRunLiteral, plan10k, 10000, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_WholeRunLiteral, plan100k, 100000, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseManualTime();
 
 }  // namespace
