@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -36,7 +37,7 @@ std::string TransferFile(const std::vector<TJwwEntLine>& lines) {
 }
 
 // The run as it was written first: every pair tested, every earlier point
-// searched for a duplicate. The same file comes out (answer_MB).
+// searched for a duplicate. The same file comes out (answer_fnv).
 void LiteralRun(const fs::path& temp) {
   TJGdata g;
   g.OpenTempFile(temp.u16string());
@@ -70,6 +71,14 @@ void FormRun(const fs::path& dir) {
   form.Button1->Click();
 }
 
+// A short fingerprint of the answer, so that the two runs can be seen to agree.
+double Fingerprint(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::uint32_t h = 2166136261u;
+  for (char c; in.get(c);) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return static_cast<double>(h % 1000);  // shown in full beside the size
+}
+
 void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool literal) {
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("kx38-run-" + std::to_string(rd()));
@@ -78,6 +87,7 @@ void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool lite
   const std::string input = TransferFile(crossscan_sets::BuildingPlan(segments, seed));
   double total = 0;
   std::uintmax_t answer = 0;
+  double fingerprint = 0;
   for (auto _ : state) {
     std::ofstream(temp, std::ios::binary) << input;
     const auto t0 = std::chrono::steady_clock::now();
@@ -88,11 +98,13 @@ void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool lite
     }
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     answer = fs::file_size(temp);
+    fingerprint = Fingerprint(temp);
   }
   state.SetIterationTime(total / static_cast<double>(state.iterations()));
   state.counters["segs"] = static_cast<double>(segments);
   state.counters["input_MB"] = static_cast<double>(input.size()) / 1e6;
   state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
+  state.counters["answer_fnv"] = fingerprint;
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
