@@ -1,13 +1,27 @@
 // Loading the transfer file and splitting its lines into fields.
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TempLineReader.h"
 #include "util/MyFunc.h"
+
+namespace {
+
+// The lines of a file whose lines end at LF: one more than its LF bytes, which
+// a LF in any of our encodings contains. Files with CR alone as line end count
+// low; the arrays then grow as they would without this count.
+std::size_t LinesAtMost(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
+}  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
@@ -24,6 +38,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   }
   if (!bytes) return false;
 
+  r_LineNo = 0;
+  r_Lines = LinesAtMost(*bytes);
   // Lines are decoded piece by piece and interpreted in place: a large file is
   // never held decoded in full, and no line is copied.
   const platform::TextEncoding encoding = platform::ForEachDecodedLine(
@@ -33,6 +49,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {
+  ++r_LineNo;
   // One table for all lines keeps the strings' capacity; the reader runs only
   // on the GUI thread.
   static TempFields fields;
