@@ -45,6 +45,9 @@ int TextKind(const std::u16string& f0) {
 // the whole file with an eighth to spare, but no more than the lines still to
 // come can add, and never less than double (what the vector would take). Only
 // the storage is reserved: the length still follows AppendGrowing's steps.
+// Storage foreseen but never filled (a file whose kinds change midway) is
+// address space only; giving it back afterwards would cost a copy of the
+// array, in time and in peak memory.
 template <class T>
 void ReserveAhead(std::vector<T>& array, int count, std::size_t lineNo, std::size_t lines) {
   constexpr std::size_t kStep = 1000;  // AppendGrowing's step

@@ -120,7 +120,7 @@ struct LongFileCase {
   const char* name;
   int segments;
   int circles;
-  bool interleaved;  // else all segments first
+  bool interleaved;  // else all circles first
   const char* end;
 };
 
@@ -135,7 +135,8 @@ void ExpectStepped(const std::vector<T>& array, int count, size_t lines) {
 TEST(ReaderFile, LongFilesKeepTheStepLengthsAndEveryRecord) {
   const LongFileCase cases[] = {
       {"segments", 2500, 0, false, "\r\n"},
-      {"segments then circles", 2500, 2500, false, "\r\n"},
+      {"circles then segments", 2500, 2500, false, "\r\n"},
+      {"a few circles, then many segments", 4000, 1500, false, "\r\n"},
       {"interleaved", 3000, 3000, true, "\r\n"},
       {"CR line ends", 2500, 1200, true, "\r"},
       {"exactly one step", 1000, 0, false, "\n"},
@@ -147,9 +148,8 @@ TEST(ReaderFile, LongFilesKeepTheStepLengthsAndEveryRecord) {
     auto circle = [&](int k) { bytes += "ci 4 5 " + std::to_string(k) + c.end; };
     std::vector<TJwwEntNo> order;
     for (int k = 0, s = 0, ci = 0; s < c.segments || ci < c.circles; ++k) {
-      const bool takeSegment =
-          ci == c.circles || (s < c.segments && (!c.interleaved || k % 2 == 0));
-      if (takeSegment) {
+      const bool takeCircle = ci < c.circles && (!c.interleaved || k % 2 == 1 || s == c.segments);
+      if (!takeCircle) {
         order.push_back({kKindLine, s});
         segment(s++);
       } else {
