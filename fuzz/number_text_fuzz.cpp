@@ -25,6 +25,9 @@ void CheckText(std::u16string_view s) {
 
   const double x = TextToFloat(s);
   FUZZ_CHECK(!std::isnan(x));
+  // The shortcut for plain decimals gives the general parser's bits.
+  const double general = TextToFloatGeneral(s);
+  FUZZ_CHECK(std::memcmp(&x, &general, sizeof x) == 0);
   // A plain decimal integer that fits in 32 bits reads the same either way.
   if (n != 0 && s.find_first_of(u"$xX") == std::u16string_view::npos)
     FUZZ_CHECK(x == static_cast<double>(n));

@@ -251,11 +251,9 @@ TextEncoding ForEachDecodedLine(std::string_view bytes, const LineFn& fn, std::s
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = PieceEnd(text, start, pieceBytes, mark.encoding);
-    std::u16string piece = DecodeAs(mark.encoding, text.substr(start, end - start));
+    const std::u16string piece = DecodeAs(mark.encoding, text.substr(start, end - start));
     // NUL ends the whole text, not just this piece.
-    const bool ended = piece.find(u'\0') != std::u16string::npos;
-    ForEachLine(piece, fn);
-    if (ended) break;
+    if (ForEachLine(piece, fn)) break;
     start = end;
   }
   return mark.encoding;

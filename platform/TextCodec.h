@@ -34,25 +34,25 @@ DecodedText DecodeWithByteOrderMark(std::string_view bytes);
 
 // Calls fn(line) for every line of text, in order, with views into text:
 // lines end at CR LF, LF or CR (LF CR makes an empty line between), a final
-// line end adds no empty line, and NUL ends the text.
+// line end adds no empty line, and NUL ends the text. True when a NUL ended it.
 template <class Fn>
-void ForEachLine(std::u16string_view text, Fn&& fn) {
-  const std::size_t nul = text.find(u'\0');
-  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
+bool ForEachLine(std::u16string_view text, Fn&& fn) {
   const std::size_t n = text.size();
   std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < n) {
+  for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
-    if (c != u'\r' && c != u'\n') {
-      ++i;
-      continue;
+    if (c > u'\r') continue;  // neither NUL nor a line end: nearly every character
+    if (c == u'\0') {
+      if (start < i) fn(text.substr(start, i - start));
+      return true;
     }
+    if (c != u'\r' && c != u'\n') continue;
     fn(text.substr(start, i - start));
-    i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-    start = i;
+    if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    start = i + 1;
   }
   if (start < n) fn(text.substr(start));
+  return false;
 }
 
 // The same lines as copies.

@@ -1,6 +1,9 @@
 // Entity records of the transfer file: each stores one entity with the running
 // attributes and then consumes the one-shot state set before it.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,17 +38,41 @@ int TextKind(const std::u16string& f0) {
   return -1;
 }
 
-// The shared steps of storing one entity: index entry, growth, attributes.
-// Returns the new element; the caller fills the rest and ends the record.
+// A vector that outgrows its storage copies every element onto fresh memory;
+// for a large file those copies and their page faults cost about as much as
+// the reading itself. So when an array of the reader outgrows its storage it
+// takes at once the length it is likely to reach: its count extrapolated over
+// the whole file with an eighth to spare, but no more than the lines still to
+// come can add, and never less than double (what the vector would take). Only
+// the storage is reserved: the length still follows AppendGrowing's steps.
+// Storage foreseen but never filled (a file whose kinds change midway) is
+// address space only; giving it back afterwards would cost a copy of the
+// array, in time and in peak memory.
 template <class T>
-T& StoreEntity(TJGdata& g, std::vector<T>& array, int& count, int kind) {
+void ReserveAhead(std::vector<T>& array, int count, std::size_t lineNo, std::size_t lines) {
+  constexpr std::size_t kStep = 1000;  // AppendGrowing's step
+  const std::size_t n = static_cast<std::size_t>(count);
+  if (n % kStep != 0 || n + kStep <= array.capacity()) return;
+  std::size_t length = std::max(n + kStep, 2 * array.capacity());
+  if (lineNo > 0 && lineNo <= lines) {
+    const std::uint64_t foreseen = std::uint64_t{n} * lines / lineNo * 9 / 8;
+    const std::uint64_t most = n + 1 + (lines - lineNo);
+    length = std::max(length, static_cast<std::size_t>(std::min(foreseen, most)));
+  }
+  array.reserve((length + kStep - 1) / kStep * kStep);
+}
+
+}  // namespace
+
+template <class T>
+T& TempLineReader::StoreEntity(TJGdata& g, std::vector<T>& array, int& count, int kind) {
+  ReserveAhead(g.EntNo, g.EntN, g.r_LineNo, g.r_Lines);
+  ReserveAhead(array, count, g.r_LineNo, g.r_Lines);
   g.SetEntNo(kind, count);
   T& e = AppendGrowing(array, count);
   g.SetEntAttr(e.att);
   return e;
 }
-
-}  // namespace
 
 void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
   const std::u16string& f0 = t[0];

@@ -52,6 +52,9 @@ bool TempLineReader::HeaderRecord(TJGdata& g, const TempFields& t) {
     g.ZumenFile = TextFrom(f0, 5);
     return true;
   }
+  // Every other keyword below starts with a lowercase letter or is "#": the
+  // coordinate lines that make up most of a file leave here.
+  if (f0.empty() || !((f0[0] >= u'a' && f0[0] <= u'z') || f0[0] == u'#')) return false;
   if (f0 == u"hk" && n >= 2) {
     g.Jikukaku = real(1);
     return true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -384,6 +385,12 @@ class TJGdata {
   bool w_DimFl = false;
   int w_PtCol = 1;
   int w_SlCol = 0;
+
+  // --- the reader's place in the file ---------------------------------------
+  // Lines interpreted so far and the lines the file holds at most, from which
+  // the entity arrays foresee the length they will reach.
+  std::size_t r_LineNo = 0;
+  std::size_t r_Lines = 0;
 
   // --- private operations -----------------------------------------------------
   void ReadTempLine(std::u16string_view line);

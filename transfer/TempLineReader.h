@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "transfer/JwwGaibu.h"
 
@@ -33,4 +34,10 @@ class TempLineReader {
   static bool HeaderRecord(TJGdata& g, const TempFields& t);
   // Entity records, line segments last; anything else is ignored.
   static void EntityRecord(TJGdata& g, const TempFields& t);
+
+ private:
+  // The shared steps of storing one entity: index entry, growth, attributes.
+  // Returns the new element; the caller fills the rest and ends the record.
+  template <class T>
+  static T& StoreEntity(TJGdata& g, std::vector<T>& array, int& count, int kind);
 };

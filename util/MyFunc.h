@@ -19,6 +19,9 @@ std::u16string IntToText(int n);
 // text gives 0. Decimal exponents of 5120 or more give infinity, -5120 or
 // less give 0.
 double TextToFloat(std::u16string_view s);
+// TextToFloat without its shortcut for plain decimals; both give the same bits
+// for every text.
+double TextToFloatGeneral(std::u16string_view s);
 // General format with 15 significant digits: fixed notation for decimal
 // exponents -3..15, otherwise "1.5E-7" style (no "+", no leading zeros).
 // Rounds in two steps: exact to 18 digits (ties to even), then to 15 rounding

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -36,6 +37,45 @@ constexpr std::size_t kMaxSignificant = 800;
 // int64 overflow even after adding the digit count.
 constexpr std::int64_t kExponentCap = 1000000000;
 constexpr std::int64_t kExponentLimit = 5120;
+
+// Powers of ten that are exact doubles.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactIntegerLimit = std::uint64_t{1} << 53;
+
+// The numbers of the transfer file are nearly all plain decimals: an optional
+// sign, digits, an optional point and digits. When the digits make an integer
+// of at most 2^53 with at most 22 of them after the point, both that integer
+// and the power of ten are exact doubles, and one IEEE division rounds the
+// quotient exactly as from_chars rounds the text. False for anything else,
+// which takes the general path.
+bool PlainDecimal(std::u16string_view s, double& value) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  const bool negative = n > 0 && s[0] == u'-';
+  if (n > 0 && (s[0] == u'-' || s[0] == u'+')) ++i;
+  std::uint64_t digits = 0;
+  std::size_t count = 0;  // digits read
+  std::size_t point = n;  // index of the point, n when none
+  for (; i < n; ++i) {
+    const char16_t c = s[i];
+    if (IsDigit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - u'0');
+      if (digits > kExactIntegerLimit) return false;
+      ++count;
+    } else if (c == u'.' && point == n) {
+      point = i;
+    } else {
+      return false;
+    }
+  }
+  const std::size_t fraction = point == n ? 0 : n - point - 1;
+  if (count == 0 || fraction >= std::size(kExactPowersOfTen)) return false;
+  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
 
 }  // namespace
 
@@ -89,6 +129,12 @@ std::u16string IntToText(int n) {
 }
 
 double TextToFloat(std::u16string_view s) {
+  double value = 0.0;
+  if (PlainDecimal(s, value)) return value;
+  return TextToFloatGeneral(s);
+}
+
+double TextToFloatGeneral(std::u16string_view s) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   while (i < n && s[i] == u' ') ++i;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "transfer/JwwGaibu.h"
@@ -107,6 +110,79 @@ TEST(ReaderFile, MissingFileLeavesTheDefaults) {
   EXPECT_FALSE(fresh.MojiCode);
   EXPECT_EQ(fresh.EntN, 0);
   EXPECT_EQ(fresh.ZumenXsize, 1189.0);
+}
+
+// Long files: the arrays reserve storage ahead from the file's line count, but
+// their lengths still move in steps of 1000, with zero spare elements, and no
+// array holds storage for more entities than the file could give or than
+// doubling would.
+struct LongFileCase {
+  const char* name;
+  int segments;
+  int circles;
+  bool interleaved;  // else all circles first
+  const char* end;
+};
+
+size_t Stepped(int count) { return static_cast<size_t>((count + 999) / 1000 * 1000); }
+
+template <class T>
+void ExpectStepped(const std::vector<T>& array, int count, size_t lines) {
+  EXPECT_EQ(array.size(), Stepped(count));
+  EXPECT_LE(array.capacity(), std::max(2 * array.size(), Stepped(static_cast<int>(lines))));
+}
+
+TEST(ReaderFile, LongFilesKeepTheStepLengthsAndEveryRecord) {
+  const LongFileCase cases[] = {
+      {"segments", 2500, 0, false, "\r\n"},
+      {"circles then segments", 2500, 2500, false, "\r\n"},
+      {"a few circles, then many segments", 4000, 1500, false, "\r\n"},
+      {"interleaved", 3000, 3000, true, "\r\n"},
+      {"CR line ends", 2500, 1200, true, "\r"},
+      {"exactly one step", 1000, 0, false, "\n"},
+  };
+  for (const LongFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = std::string("hq") + c.end + "lc3" + c.end;
+    auto segment = [&](int k) { bytes += " " + std::to_string(k) + " 1 2 3" + c.end; };
+    auto circle = [&](int k) { bytes += "ci 4 5 " + std::to_string(k) + c.end; };
+    std::vector<TJwwEntNo> order;
+    for (int k = 0, s = 0, ci = 0; s < c.segments || ci < c.circles; ++k) {
+      const bool takeCircle = ci < c.circles && (!c.interleaved || k % 2 == 1 || s == c.segments);
+      if (!takeCircle) {
+        order.push_back({kKindLine, s});
+        segment(s++);
+      } else {
+        order.push_back({kKindCircle, ci});
+        circle(ci++);
+      }
+    }
+    TempDir dir;
+    WriteBytes(dir.Path() / "JWC_TEMP.TXT", bytes);
+    TJGdata g;
+    ASSERT_TRUE(g.OpenTempFile(dir.File(u"JWC_TEMP.TXT")));
+    ASSERT_EQ(g.EntLineN, c.segments);
+    ASSERT_EQ(g.EntCircN, c.circles);
+    ASSERT_EQ(g.EntN, c.segments + c.circles);
+    const size_t lines = order.size() + 2;
+    ExpectStepped(g.EntLine, g.EntLineN, lines);
+    ExpectStepped(g.EntCirc, g.EntCircN, lines);
+    ExpectStepped(g.EntNo, g.EntN, lines);
+    for (int k = 0; k < g.EntN; ++k) {
+      ASSERT_EQ(g.EntNo[k].yn, order[k].yn) << k;
+      ASSERT_EQ(g.EntNo[k].no, order[k].no) << k;
+    }
+    for (int k = 0; k < g.EntLineN; ++k) {
+      ASSERT_EQ(g.EntLine[k].x1, k) << k;
+      ASSERT_EQ(g.EntLine[k].y2, 3.0) << k;
+      ASSERT_EQ(g.EntLine[k].att.Col, 3) << k;
+    }
+    for (int k = 0; k < g.EntCircN; ++k) ASSERT_EQ(g.EntCirc[k].cr, k) << k;
+    if (g.EntLine.size() > static_cast<size_t>(g.EntLineN)) {
+      EXPECT_EQ(g.EntLine[g.EntLineN].x1, 0.0);
+      EXPECT_EQ(g.EntLine.back().att.Col, 0);
+    }
+  }
 }
 
 TEST(ReaderFile, EmptyFileReadsNothing) {

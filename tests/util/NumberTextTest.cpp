@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "tests/TestSupport.h"
 #include "util/MyFunc.h"
@@ -183,6 +187,119 @@ TEST(TextToFloat, LongDigitStringsRoundCorrectly) {
   std::u16string below = u"1.00000000000000011102230246251565404236316680908203124";
   below.append(2000, u'9');
   EXPECT_EQ(TextToFloat(below), 1.0);
+}
+
+std::uint64_t Bits(double x) {
+  std::uint64_t b = 0;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+void ExpectSameAsGeneral(std::u16string_view text) {
+  EXPECT_EQ(Bits(TextToFloat(text)), Bits(TextToFloatGeneral(text))) << '"' << Narrow(text) << '"';
+}
+
+// The shortcut for plain decimals must give the general parser's bits: at
+// the edges of its range (2^53, 22 digits after the point), on ties and
+// signed zeros, and on texts it must leave to the general path.
+TEST(TextToFloat, PlainDecimalsGiveTheGeneralBitsAtTheEdges) {
+  const std::u16string_view cases[] = {u"0",
+                                       u"-0",
+                                       u"+0",
+                                       u"-0.0",
+                                       u"0.",
+                                       u"-.0",
+                                       u".0",
+                                       u"5.",
+                                       u".5",
+                                       u"-.5",
+                                       u"+.5",
+                                       u"9007199254740992",
+                                       u"9007199254740993",
+                                       u"-9007199254740993",
+                                       u"9007199254740991",
+                                       u"900719925474099.3",
+                                       u"90071992547409.925",
+                                       u"0.9007199254740993",
+                                       u"9007199254740992.0",
+                                       u"09007199254740993",
+                                       u"00000000000000000000000000001.5",
+                                       u"0.1",
+                                       u"0.2",
+                                       u"0.3",
+                                       u"0.30000000000000004",
+                                       u"2.675",
+                                       u"1.0000000000000002",
+                                       u"0.0000000000000000000001",
+                                       u"0.00000000000000000000001",
+                                       u"1.0000000000000000000000",
+                                       u"1.00000000000000000000000",
+                                       u"4503599627370496.5",
+                                       u"4503599627370497.5",
+                                       u"123456.125",
+                                       u"-313.75",
+                                       u"1000009.25",
+                                       u"0.000000000000000000000000000001",
+                                       u"1.7976931348623157",
+                                       u"179769313486231570000000000000000000000000000000000",
+                                       u"2.2250738585072014",
+                                       u"-",
+                                       u"+",
+                                       u".",
+                                       u"-.",
+                                       u"",
+                                       u" 1",
+                                       u"1 ",
+                                       u"1.2.3",
+                                       u"--1",
+                                       u"+-1",
+                                       u"1e0",
+                                       u"1E5",
+                                       u"1.5e-3",
+                                       u"$10",
+                                       u"0x10",
+                                       u"1,5",
+                                       u"\uFF11"};
+  for (std::u16string_view text : cases) ExpectSameAsGeneral(text);
+}
+
+TEST(TextToFloat, PlainDecimalsGiveTheGeneralBitsOnRandomTexts) {
+  std::mt19937_64 rng(38);
+  auto digits = [&rng](std::u16string& out, int n) {
+    for (int k = 0; k < n; ++k) out += static_cast<char16_t>(u'0' + rng() % 10);
+  };
+  for (int round = 0; round < 200000; ++round) {
+    std::u16string text;
+    const int sign = static_cast<int>(rng() % 4);
+    if (sign == 1) text += u'-';
+    if (sign == 2) text += u'+';
+    if (rng() % 4 == 0) text.append(rng() % 4, u'0');
+    // Mostly within the shortcut's range, often just beyond it.
+    digits(text, static_cast<int>(rng() % 18));
+    if (rng() % 8 != 0) {
+      text += u'.';
+      digits(text, static_cast<int>(rng() % 25));
+    }
+    if (rng() % 4 == 0) text.append(rng() % 6, u'0');
+    ExpectSameAsGeneral(text);
+  }
+  // Doubles written out in full, as other programs write them.
+  std::uniform_real_distribution<double> uniform(-1e6, 1e6);
+  char buf[64];
+  for (int round = 0; round < 100000; ++round) {
+    const double x =
+        round % 2 ? uniform(rng) : std::ldexp(uniform(rng), -static_cast<int>(rng() % 40));
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(rng() % 24), x);
+    ExpectSameAsGeneral(std::u16string(buf, buf + n));
+  }
+  // Anything at all over the number alphabet: the shortcut must step aside.
+  constexpr std::u16string_view kAlphabet = u"0123456789.-+eE 0123456789";
+  for (int round = 0; round < 100000; ++round) {
+    std::u16string text;
+    for (int k = static_cast<int>(rng() % 12); k > 0; --k)
+      text += kAlphabet[rng() % kAlphabet.size()];
+    ExpectSameAsGeneral(text);
+  }
 }
 
 struct TextCase {
