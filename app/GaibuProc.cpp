@@ -57,18 +57,16 @@ void TForm1::RunGaibuProc() {
   g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
 }
 
-// Answers as NearAnyLinear(pnt, pnn, px, py) would, without the linear search.
-bool TForm1::KnownCrossPnt(double px, double py) const { return pntSet.Contains(px, py); }
-
 void TForm1::AddCrossPnt(double px, double py) {
   // An infinite segment end can make the crossing itself infinite: no
   // circle command can hold it, so the point is passed over.
   if (!std::isfinite(px) || !std::isfinite(py)) return;
-  if (KnownCrossPnt(px, py)) return;
+  // The set answers as NearAnyLinear(pnt, pnn, px, py) would, and records
+  // the point in the same look-up when it is new.
+  if (!pntSet.AddIfNew(px, py)) return;
   T1pField& p = AppendGrowing(pnt, pnn, 100);
   p.x = px;
   p.y = py;
-  pntSet.Add(px, py);
   if (Drawable(R1)) JG->S_Circle(px, py, R1);
   if (Drawable(R2) && R2 > 1e-10 && std::fabs(R1 - R2) > 1e-10) JG->S_Circle(px, py, R2);
   if (Drawable(R3) && R3 > 1e-10 && std::fabs(R1 - R3) > 1e-10 && std::fabs(R2 - R3) > 1e-10)

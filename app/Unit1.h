@@ -103,8 +103,6 @@ class TForm1 : public tk::TForm {
  private:
   void BuildControls();
   void SetStatus(const std::u16string& text);
-  // True when (px, py) already has its circles in this run.
-  bool KnownCrossPnt(double px, double py) const;
 
   // The output radii of one run: the entered ones, scaled unless "bz".
   double R1 = 0, R2 = 0, R3 = 0;
