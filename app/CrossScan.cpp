@@ -13,13 +13,27 @@
 // spanning the whole plan is just a large box near the root, and queries stay
 // logarithmic plus the pairs that really overlap. Each node knows the largest
 // segment index below it, so the query for segment i skips subtrees holding
-// only earlier segments; the candidates of i are sorted, which replays the
-// accepted pairs in ascending (i, j) order without storing them.
+// only earlier segments. The leaves hold the segments' ends themselves, so a
+// candidate is decided where the query finds it, without a trip to the input;
+// the accepted pairs of i are then sorted by j, which replays them in
+// ascending (i, j) order.
+//
+// With a second core, a worker thread finds the pairs of blocks of outer
+// indices and the calling thread replays each block, in order, into the
+// callbacks. Only finished blocks cross between the threads, through a small
+// queue under a mutex; the callbacks never leave the calling thread.
 #include "app/CrossScan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "util/MyFunc.h"
@@ -40,8 +54,16 @@ bool HasNaN(const TJwwEntLine& s) {
   return std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2);
 }
 
-bool IsPolylineVertex(const TJwwEntLine& a, const TJwwEntLine& b, double px, double py) {
-  if (a.CrvNo != b.CrvNo || a.CrvNo < 1) return false;
+// A segment as the leaves keep it: its ends in its own order, its index and
+// its polyline group.
+struct Item {
+  double x1, y1, x2, y2;
+  int32_t index;
+  int32_t crvNo;
+};
+
+bool IsPolylineVertex(const TJwwEntLine& a, const Item& b, double px, double py) {
+  if (a.CrvNo != b.crvNo || a.CrvNo < 1) return false;
   return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
          SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
 }
@@ -84,31 +106,45 @@ struct Node {
 
 class BoxTree {
  public:
-  // items: segment indices, ascending; boxes: their widened boxes.
-  BoxTree(std::vector<int32_t> items, std::vector<Box> boxes) {
-    const size_t m = items.size();
+  // The segments that can take part, i.e. all but dimension segments and
+  // those with a NaN end.
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n) {
+    std::vector<Box> boxes;
+    std::vector<int32_t> index;
+    boxes.reserve(static_cast<size_t>(n));
+    index.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const TJwwEntLine& s = lines[static_cast<size_t>(i)];
+      if (IsDimension(s) || HasNaN(s)) continue;
+      boxes.push_back(WidenedBox(s));
+      index.push_back(i);
+    }
+    const size_t m = index.size();
     if (m == 0) return;
-    // Leaves: the items in tile order, kFanout to a leaf.
+    // Leaves: the segments in tile order, kFanout to a leaf.
     std::vector<uint32_t> order(m);
     for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(k);
     TileOrder(boxes, order);
     items_.resize(m);
     boxes_.resize(m);
     for (size_t k = 0; k < m; ++k) {
-      items_[k] = items[order[k]];
+      const int32_t i = index[order[k]];
+      const TJwwEntLine& s = lines[static_cast<size_t>(i)];
+      items_[k] = {s.x1, s.y1, s.x2, s.y2, i, s.CrvNo};
       boxes_[k] = boxes[order[k]];
     }
-    items = {};
     boxes = {};
+    index = {};
     order = {};
 
     std::vector<Node> level;
     for (size_t k = 0; k < m; k += kFanout) {
       const size_t end = std::min(m, k + kFanout);
-      Node nd{boxes_[k], static_cast<uint32_t>(k), static_cast<uint32_t>(end - k), items_[k], true};
+      Node nd{boxes_[k], static_cast<uint32_t>(k), static_cast<uint32_t>(end - k), items_[k].index,
+              true};
       for (size_t q = k + 1; q < end; ++q) {
         nd.box = Union(nd.box, boxes_[q]);
-        nd.maxIndex = std::max(nd.maxIndex, items_[q]);
+        nd.maxIndex = std::max(nd.maxIndex, items_[q].index);
       }
       level.push_back(nd);
     }
@@ -141,9 +177,11 @@ class BoxTree {
     nodes_.push_back(level[0]);
   }
 
-  // Appends to out every item index greater than after whose box overlaps q.
-  void Collect(const Box& q, int32_t after, std::vector<int32_t>& out,
-               std::vector<uint32_t>& stack) const {
+  // Calls visit(item) for every item of index greater than after whose box
+  // overlaps q, in tree order.
+  template <class Visit>
+  void ForEachOverlap(const Box& q, int32_t after, std::vector<uint32_t>& stack,
+                      Visit&& visit) const {
     if (nodes_.empty()) return;
     const auto root = static_cast<uint32_t>(nodes_.size() - 1);
     if (!Wanted(nodes_[root], q, after)) return;
@@ -155,7 +193,7 @@ class BoxTree {
       const uint32_t end = nd.first + nd.count;
       if (nd.leaf) {
         for (uint32_t k = nd.first; k < end; ++k) {
-          if (items_[k] > after && Overlap(boxes_[k], q)) out.push_back(items_[k]);
+          if (items_[k].index > after && Overlap(boxes_[k], q)) visit(items_[k]);
         }
       } else {
         for (uint32_t k = nd.first; k < end; ++k) {
@@ -196,43 +234,257 @@ class BoxTree {
     for (size_t k = 0; k < m; ++k) order[k] = keyed[k].second;
   }
 
-  std::vector<int32_t> items_;
+  std::vector<Item> items_;
   std::vector<Box> boxes_;
   std::vector<Node> nodes_;  // the root last
 };
+
+struct Crossing {
+  double px, py;
+};
+
+// Finds the accepted pairs of one outer segment at a time. Not shared between
+// threads: each has its own scratch.
+class PairFinder {
+ public:
+  explicit PairFinder(const BoxTree& tree) : tree_(tree) {}
+
+  // Appends the crossings of segment i with the later segments, ascending in j.
+  void Find(const TJwwEntLine& a, int32_t i, std::vector<Crossing>& out) {
+    if (IsDimension(a) || HasNaN(a)) return;
+    hits_.clear();
+    tree_.ForEachOverlap(WidenedBox(a), i, stack_, [&](const Item& b) {
+      double px = 0, py = 0;
+      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
+      if (IsPolylineVertex(a, b, px, py)) return;
+      hits_.push_back({b.index, px, py});
+    });
+    std::sort(hits_.begin(), hits_.end(),
+              [](const Hit& p, const Hit& q) { return p.index < q.index; });
+    for (const Hit& h : hits_) out.push_back({h.px, h.py});
+  }
+
+ private:
+  struct Hit {
+    int32_t index;
+    double px, py;
+  };
+  const BoxTree& tree_;
+  std::vector<uint32_t> stack_;
+  std::vector<Hit> hits_;
+};
+
+void ScanHere(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
+              const OuterStepFn& onOuterStep, const CrossingFn& onCrossing) {
+  PairFinder finder(tree);
+  std::vector<Crossing> found;
+  for (int i = 0; i < n - 1; ++i) {
+    onOuterStep(i);
+    found.clear();
+    finder.Find(lines[static_cast<size_t>(i)], i, found);
+    for (const Crossing& c : found) onCrossing(c.px, c.py);
+  }
+}
+
+// The crossings of the outer indices first .. last - 1; ends[k] is where
+// those of first + k end in crossings.
+struct Block {
+  int first = 0;
+  int last = 0;
+  std::vector<size_t> ends;
+  std::vector<Crossing> crossings;
+};
+
+// Blocks go round between the two threads: the worker takes a spare one,
+// fills it and queues it; the caller takes the queued ones in order, replays
+// them and hands them back. A fixed number of blocks bounds the memory.
+class BlockQueue {
+ public:
+  explicit BlockQueue(size_t blocks) : ring_(blocks) {
+    for (Block& b : ring_) spare_.push_back(&b);
+  }
+
+  // A block to fill, or nullptr once the caller has stopped the scan.
+  Block* TakeSpare() {
+    std::unique_lock lock(mutex_);
+    spareReady_.wait(lock, [&] { return stopped_ || !spare_.empty(); });
+    if (stopped_) return nullptr;
+    Block* b = spare_.back();
+    spare_.pop_back();
+    return b;
+  }
+
+  void Queue(Block* b) {
+    {
+      const std::lock_guard lock(mutex_);
+      filled_.push_back(b);
+    }
+    filledReady_.notify_one();
+  }
+
+  // The worker has queued its last block, or failed with error.
+  void Finish(std::exception_ptr error) {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+      error_ = std::move(error);
+    }
+    filledReady_.notify_one();
+  }
+
+  // The next block in order, or nullptr when the worker has finished and
+  // everything is replayed.
+  Block* TakeFilled() {
+    std::unique_lock lock(mutex_);
+    filledReady_.wait(lock, [&] { return finished_ || head_ < filled_.size(); });
+    if (head_ == filled_.size()) return nullptr;
+    Block* b = filled_[head_++];
+    if (head_ == filled_.size()) {
+      filled_.clear();
+      head_ = 0;
+    }
+    return b;
+  }
+
+  void GiveBack(Block* b) {
+    {
+      const std::lock_guard lock(mutex_);
+      spare_.push_back(b);
+    }
+    spareReady_.notify_one();
+  }
+
+  // Tells the worker to stop at its next look.
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    stopFlag_.store(true, std::memory_order_relaxed);
+    spareReady_.notify_one();
+  }
+
+  bool StopRequested() const { return stopFlag_.load(std::memory_order_relaxed); }
+
+  std::exception_ptr Error() {
+    const std::lock_guard lock(mutex_);
+    return error_;
+  }
+
+ private:
+  std::vector<Block> ring_;
+  std::mutex mutex_;
+  std::condition_variable spareReady_, filledReady_;
+  std::vector<Block*> spare_;
+  std::vector<Block*> filled_;
+  size_t head_ = 0;
+  bool stopped_ = false;
+  bool finished_ = false;
+  std::exception_ptr error_;
+  std::atomic<bool> stopFlag_{false};
+};
+
+// The first blocks are short, so that the caller starts reporting early.
+constexpr int kFirstBlockSteps = 64;
+constexpr int kBlockSteps = 4096;
+constexpr int kBlockCrossings = 1 << 16;
+constexpr size_t kBlocksInFlight = 4;
+// Below this many segments a second thread costs more than it saves.
+constexpr int kThreadedFrom = 4096;
+
+void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree, int blockSteps,
+                int blockCrossings, BlockQueue& queue) {
+  std::exception_ptr error;
+  try {
+    PairFinder finder(tree);
+    int steps = std::min(kFirstBlockSteps, blockSteps);
+    for (int i = 0; i < n - 1;) {
+      Block* b = queue.TakeSpare();
+      if (b == nullptr) break;
+      b->first = i;
+      b->ends.clear();
+      b->crossings.clear();
+      const int stepEnd = std::min(n - 1, i + steps);
+      while (i < stepEnd && b->crossings.size() < static_cast<size_t>(blockCrossings) &&
+             !queue.StopRequested()) {
+        finder.Find(lines[static_cast<size_t>(i)], i, b->crossings);
+        b->ends.push_back(b->crossings.size());
+        ++i;
+      }
+      b->last = i;
+      queue.Queue(b);
+      if (queue.StopRequested()) break;
+      steps = std::min(blockSteps, steps * 2);
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  queue.Finish(std::move(error));
+}
+
+// Stops the worker and waits for it however the caller leaves.
+class WorkerGuard {
+ public:
+  WorkerGuard(BlockQueue& queue, std::thread& worker) : queue_(queue), worker_(worker) {}
+  WorkerGuard(const WorkerGuard&) = delete;
+  WorkerGuard& operator=(const WorkerGuard&) = delete;
+  ~WorkerGuard() {
+    queue_.Stop();
+    worker_.join();
+  }
+
+ private:
+  BlockQueue& queue_;
+  std::thread& worker_;
+};
+
+// False when no thread could be started; nothing has been reported then.
+bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
+                    const OuterStepFn& onOuterStep, const CrossingFn& onCrossing, int blockSteps,
+                    int blockCrossings) {
+  BlockQueue queue(kBlocksInFlight);
+  std::thread worker;
+  try {
+    worker = std::thread(FindBlocks, std::cref(lines), n, std::cref(tree), blockSteps,
+                         blockCrossings, std::ref(queue));
+  } catch (const std::system_error&) {
+    return false;
+  }
+  {
+    const WorkerGuard guard(queue, worker);
+    while (Block* b = queue.TakeFilled()) {
+      size_t k = 0;
+      for (int i = b->first; i < b->last; ++i) {
+        onOuterStep(i);
+        const size_t end = b->ends[static_cast<size_t>(i - b->first)];
+        for (; k < end; ++k) onCrossing(b->crossings[k].px, b->crossings[k].py);
+      }
+      queue.GiveBack(b);
+    }
+  }
+  if (const std::exception_ptr error = queue.Error()) std::rethrow_exception(error);
+  return true;
+}
 
 }  // namespace
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing) {
-  if (n < 2) return;
-  std::vector<int32_t> items;
-  std::vector<Box> boxes;
-  items.reserve(static_cast<size_t>(n));
-  boxes.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-    if (IsDimension(s) || HasNaN(s)) continue;
-    items.push_back(i);
-    boxes.push_back(WidenedBox(s));
-  }
-  const BoxTree tree(std::move(items), std::move(boxes));
+  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossScanOptions{});
+}
 
-  std::vector<int32_t> candidates;
-  std::vector<uint32_t> stack;
-  for (int i = 0; i < n - 1; ++i) {
-    onOuterStep(i);
-    const TJwwEntLine& a = lines[static_cast<size_t>(i)];
-    if (IsDimension(a) || HasNaN(a)) continue;
-    candidates.clear();
-    tree.Collect(WidenedBox(a), i, candidates, stack);
-    std::sort(candidates.begin(), candidates.end());
-    for (const int32_t j : candidates) {
-      const TJwwEntLine& b = lines[static_cast<size_t>(j)];
-      double px = 0, py = 0;
-      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
-      if (IsPolylineVertex(a, b, px, py)) continue;
-      onCrossing(px, py);
-    }
+void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
+                   const CrossingFn& onCrossing, const CrossScanOptions& options) {
+  if (n < 2) return;
+  const BoxTree tree(lines, n);
+  bool threaded = options.threads == 2;
+  if (options.threads == 0) {
+    threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
+  if (threaded) {
+    const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
+    const int crossings = options.blockCrossings > 0 ? options.blockCrossings : kBlockCrossings;
+    if (ScanTwoThreads(lines, n, tree, onOuterStep, onCrossing, steps, crossings)) return;
+  }
+  ScanHere(lines, n, tree, onOuterStep, onCrossing);
 }
