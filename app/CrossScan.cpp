@@ -82,10 +82,6 @@ Box WidenedBox(const TJwwEntLine& s) {
   return {loX - kSlack, hiX + kSlack, loY - kSlack, hiY + kSlack};
 }
 
-bool Overlap(const Box& a, const Box& b) {
-  return a.lx <= b.ux && b.lx <= a.ux && a.ly <= b.uy && b.ly <= a.uy;
-}
-
 Box Union(const Box& a, const Box& b) {
   return {std::min(a.lx, b.lx), std::max(a.ux, b.ux), std::min(a.ly, b.ly), std::max(a.uy, b.uy)};
 }
@@ -96,12 +92,38 @@ double Centre(double lo, double hi) {
   return std::isnan(c) ? 0.0 : c;
 }
 
-struct Node {
-  Box box;
-  uint32_t first;  // first child node, or first item of a leaf
-  uint32_t count;
-  int32_t maxIndex;  // the largest segment index below this node
-  bool leaf;
+// The tree's entries: first the segments (in leaf order), then the nodes
+// (children before parents, the root last). Each keeps its box side by side
+// with the others' and the largest segment index at or below it, so testing
+// the children of a node reads a few short runs of plain numbers.
+class Entries {
+ public:
+  void Reserve(size_t size) {
+    lx_.reserve(size);
+    ux_.reserve(size);
+    ly_.reserve(size);
+    uy_.reserve(size);
+    maxIndex_.reserve(size);
+  }
+  void Push(const Box& b, int32_t maxIndex) {
+    lx_.push_back(b.lx);
+    ux_.push_back(b.ux);
+    ly_.push_back(b.ly);
+    uy_.push_back(b.uy);
+    maxIndex_.push_back(maxIndex);
+  }
+  Box BoxAt(size_t k) const { return {lx_[k], ux_[k], ly_[k], uy_[k]}; }
+  int32_t MaxIndex(size_t k) const { return maxIndex_[k]; }
+  // Entry k holds a segment of index greater than after whose box overlaps
+  // q (inclusive). Every test is made, so the answer costs one branch.
+  bool Wanted(size_t k, const Box& q, int32_t after) const {
+    return (maxIndex_[k] > after) & (lx_[k] <= q.ux) & (q.lx <= ux_[k]) & (ly_[k] <= q.uy) &
+           (q.ly <= uy_[k]);
+  }
+
+ private:
+  std::vector<double> lx_, ux_, ly_, uy_;
+  std::vector<int32_t> maxIndex_;
 };
 
 class BoxTree {
@@ -120,36 +142,32 @@ class BoxTree {
       index.push_back(i);
     }
     const size_t m = index.size();
+    items_ = m;
     if (m == 0) return;
     // Leaves: the segments in tile order, kFanout to a leaf.
     std::vector<uint32_t> order(m);
     for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(k);
     TileOrder(boxes, order);
-    items_.resize(m);
-    boxes_.resize(m);
+    entries_.Reserve(m + m / (kFanout - 1) + 2);
+    segments_.resize(m);
     for (size_t k = 0; k < m; ++k) {
       const int32_t i = index[order[k]];
       const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-      items_[k] = {s.x1, s.y1, s.x2, s.y2, i, s.CrvNo};
-      boxes_[k] = boxes[order[k]];
+      segments_[k] = {s.x1, s.y1, s.x2, s.y2, i, s.CrvNo};
+      entries_.Push(boxes[order[k]], i);
     }
     boxes = {};
     index = {};
     order = {};
 
-    std::vector<Node> level;
+    std::vector<Pending> level;
     for (size_t k = 0; k < m; k += kFanout) {
       const size_t end = std::min(m, k + kFanout);
-      Node nd{boxes_[k], static_cast<uint32_t>(k), static_cast<uint32_t>(end - k), items_[k].index,
-              true};
-      for (size_t q = k + 1; q < end; ++q) {
-        nd.box = Union(nd.box, boxes_[q]);
-        nd.maxIndex = std::max(nd.maxIndex, items_[q].index);
-      }
-      level.push_back(nd);
+      level.push_back(Group(k, end, true));
     }
-    // Upper levels, each tiled again; children are appended level by level so
-    // a node's children are contiguous in nodes_.
+    // Upper levels, each tiled again; a level's nodes are stored before their
+    // parents are formed, so a node's children are contiguous entries.
+    size_t levels = 1;
     while (level.size() > 1) {
       std::vector<Box> lb(level.size());
       std::vector<uint32_t> lo(level.size());
@@ -158,54 +176,80 @@ class BoxTree {
         lo[k] = static_cast<uint32_t>(k);
       }
       TileOrder(lb, lo);
-      const auto base = static_cast<uint32_t>(nodes_.size());
-      for (uint32_t k : lo) nodes_.push_back(level[k]);
-      std::vector<Node> parents;
+      const size_t base = m + first_.size();
+      for (uint32_t k : lo) Store(level[k]);
+      std::vector<Pending> parents;
       for (size_t k = 0; k < lo.size(); k += kFanout) {
         const size_t end = std::min(lo.size(), k + kFanout);
-        const Node& c0 = nodes_[base + k];
-        Node nd{c0.box, base + static_cast<uint32_t>(k), static_cast<uint32_t>(end - k),
-                c0.maxIndex, false};
-        for (size_t q = k + 1; q < end; ++q) {
-          nd.box = Union(nd.box, nodes_[base + q].box);
-          nd.maxIndex = std::max(nd.maxIndex, nodes_[base + q].maxIndex);
-        }
-        parents.push_back(nd);
+        parents.push_back(Group(base + k, base + end, false));
       }
       level = std::move(parents);
+      ++levels;
     }
-    nodes_.push_back(level[0]);
+    Store(level[0]);
+    // A node taken off the stack puts back at most kFanout children.
+    stackSize_ = levels * kFanout + 1;
   }
 
-  // Calls visit(item) for every item of index greater than after whose box
-  // overlaps q, in tree order.
+  // Calls visit(segment) for every segment of index greater than after whose
+  // box overlaps q, in tree order.
   template <class Visit>
   void ForEachOverlap(const Box& q, int32_t after, std::vector<uint32_t>& stack,
                       Visit&& visit) const {
-    if (nodes_.empty()) return;
-    const auto root = static_cast<uint32_t>(nodes_.size() - 1);
-    if (!Wanted(nodes_[root], q, after)) return;
-    stack.clear();
-    stack.push_back(root);
-    while (!stack.empty()) {
-      const Node& nd = nodes_[stack.back()];
-      stack.pop_back();
-      const uint32_t end = nd.first + nd.count;
-      if (nd.leaf) {
-        for (uint32_t k = nd.first; k < end; ++k) {
-          if (items_[k].index > after && Overlap(boxes_[k], q)) visit(items_[k]);
+    if (first_.empty()) return;
+    const auto root = static_cast<uint32_t>(first_.size() - 1);
+    if (!entries_.Wanted(items_ + root, q, after)) return;
+    stack.resize(stackSize_);
+    uint32_t* const top = stack.data();
+    size_t depth = 0;
+    top[depth++] = root;
+    uint32_t found[kFanout];
+    while (depth != 0) {
+      const uint32_t node = top[--depth];
+      const uint32_t first = first_[node];
+      const uint32_t end = first + count_[node];
+      if (leaf_[node]) {
+        // Collected without a branch per segment, then decided.
+        size_t hits = 0;
+        for (uint32_t k = first; k < end; ++k) {
+          found[hits] = k;
+          hits += entries_.Wanted(k, q, after) ? 1 : 0;
         }
+        for (size_t h = 0; h < hits; ++h) visit(segments_[found[h]]);
       } else {
-        for (uint32_t k = nd.first; k < end; ++k) {
-          if (Wanted(nodes_[k], q, after)) stack.push_back(k);
+        for (uint32_t k = first; k < end; ++k) {
+          top[depth] = k - static_cast<uint32_t>(items_);
+          depth += entries_.Wanted(k, q, after) ? 1 : 0;
         }
       }
     }
   }
 
  private:
-  static bool Wanted(const Node& nd, const Box& q, int32_t after) {
-    return nd.maxIndex > after && Overlap(nd.box, q);
+  // A node before it is stored: its box, the largest index below it and its
+  // children, entries first .. first + count - 1.
+  struct Pending {
+    Box box;
+    int32_t maxIndex;
+    uint32_t first, count;
+    bool leaf;
+  };
+
+  Pending Group(size_t first, size_t end, bool leaf) const {
+    Pending p{entries_.BoxAt(first), entries_.MaxIndex(first), static_cast<uint32_t>(first),
+              static_cast<uint32_t>(end - first), leaf};
+    for (size_t k = first + 1; k < end; ++k) {
+      p.box = Union(p.box, entries_.BoxAt(k));
+      p.maxIndex = std::max(p.maxIndex, entries_.MaxIndex(k));
+    }
+    return p;
+  }
+
+  void Store(const Pending& p) {
+    entries_.Push(p.box, p.maxIndex);
+    first_.push_back(p.first);
+    count_.push_back(p.count);
+    leaf_.push_back(p.leaf ? 1 : 0);
   }
 
   // Sort-tile-recursive order: vertical slabs by x centre, each slab by y
@@ -234,9 +278,13 @@ class BoxTree {
     for (size_t k = 0; k < m; ++k) order[k] = keyed[k].second;
   }
 
-  std::vector<Item> items_;
-  std::vector<Box> boxes_;
-  std::vector<Node> nodes_;  // the root last
+  size_t items_ = 0;             // segments in the tree
+  std::vector<Item> segments_;   // in leaf order, as entries 0 .. items_ - 1
+  Entries entries_;              // segments, then nodes
+  std::vector<uint32_t> first_;  // per node: its first child entry
+  std::vector<uint32_t> count_;  // per node: its number of children
+  std::vector<uint8_t> leaf_;    // per node: its children are segments
+  size_t stackSize_ = 0;
 };
 
 struct Crossing {
@@ -253,25 +301,25 @@ class PairFinder {
   void Find(const TJwwEntLine& a, int32_t i, std::vector<Crossing>& out) {
     if (IsDimension(a) || HasNaN(a)) return;
     hits_.clear();
+    order_.clear();
     tree_.ForEachOverlap(WidenedBox(a), i, stack_, [&](const Item& b) {
       double px = 0, py = 0;
       if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
       if (IsPolylineVertex(a, b, px, py)) return;
-      hits_.push_back({b.index, px, py});
+      // Sorting plain numbers, j above the place of the hit, is quicker than
+      // sorting the hits.
+      order_.push_back(static_cast<uint64_t>(b.index) << 32 | hits_.size());
+      hits_.push_back({px, py});
     });
-    std::sort(hits_.begin(), hits_.end(),
-              [](const Hit& p, const Hit& q) { return p.index < q.index; });
-    for (const Hit& h : hits_) out.push_back({h.px, h.py});
+    std::sort(order_.begin(), order_.end());
+    for (const uint64_t o : order_) out.push_back(hits_[static_cast<uint32_t>(o)]);
   }
 
  private:
-  struct Hit {
-    int32_t index;
-    double px, py;
-  };
   const BoxTree& tree_;
   std::vector<uint32_t> stack_;
-  std::vector<Hit> hits_;
+  std::vector<Crossing> hits_;
+  std::vector<uint64_t> order_;
 };
 
 void ScanHere(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
