@@ -131,33 +131,26 @@ class BoxTree {
   // The segments that can take part, i.e. all but dimension segments and
   // those with a NaN end.
   BoxTree(const std::vector<TJwwEntLine>& lines, int n) {
-    std::vector<Box> boxes;
-    std::vector<int32_t> index;
-    boxes.reserve(static_cast<size_t>(n));
-    index.reserve(static_cast<size_t>(n));
+    // The segments in leaf order, kFanout to a leaf; their boxes are formed
+    // where needed rather than kept in a second copy of the input.
+    std::vector<uint32_t> order;
+    order.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-      if (IsDimension(s) || HasNaN(s)) continue;
-      boxes.push_back(WidenedBox(s));
-      index.push_back(i);
+      if (!IsDimension(s) && !HasNaN(s)) order.push_back(static_cast<uint32_t>(i));
     }
-    const size_t m = index.size();
+    const size_t m = order.size();
     items_ = m;
     if (m == 0) return;
-    // Leaves: the segments in tile order, kFanout to a leaf.
-    std::vector<uint32_t> order(m);
-    for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(k);
-    TileOrder(boxes, order);
+    TileOrder(order, [&](uint32_t i) { return WidenedBox(lines[i]); });
     entries_.Reserve(m + m / (kFanout - 1) + 2);
-    segments_.resize(m);
-    for (size_t k = 0; k < m; ++k) {
-      const int32_t i = index[order[k]];
-      const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-      segments_[k] = {s.x1, s.y1, s.x2, s.y2, i, s.CrvNo};
-      entries_.Push(boxes[order[k]], i);
+    segments_.reserve(m);
+    for (const uint32_t u : order) {
+      const TJwwEntLine& s = lines[u];
+      const auto i = static_cast<int32_t>(u);
+      segments_.push_back({s.x1, s.y1, s.x2, s.y2, i, s.CrvNo});
+      entries_.Push(WidenedBox(s), i);
     }
-    boxes = {};
-    index = {};
     order = {};
 
     std::vector<Pending> level;
@@ -169,13 +162,9 @@ class BoxTree {
     // parents are formed, so a node's children are contiguous entries.
     size_t levels = 1;
     while (level.size() > 1) {
-      std::vector<Box> lb(level.size());
       std::vector<uint32_t> lo(level.size());
-      for (size_t k = 0; k < level.size(); ++k) {
-        lb[k] = level[k].box;
-        lo[k] = static_cast<uint32_t>(k);
-      }
-      TileOrder(lb, lo);
+      for (size_t k = 0; k < level.size(); ++k) lo[k] = static_cast<uint32_t>(k);
+      TileOrder(lo, [&](uint32_t k) { return level[k].box; });
       const size_t base = m + first_.size();
       for (uint32_t k : lo) Store(level[k]);
       std::vector<Pending> parents;
@@ -254,22 +243,25 @@ class BoxTree {
 
   // Sort-tile-recursive order: vertical slabs by x centre, each slab by y
   // centre, so every run of kFanout entries is compact in both directions.
-  static void TileOrder(const std::vector<Box>& boxes, std::vector<uint32_t>& order) {
+  // order: the entries to arrange; boxOf(entry) gives an entry's box.
+  template <class BoxOf>
+  static void TileOrder(std::vector<uint32_t>& order, const BoxOf& boxOf) {
     const size_t m = order.size();
     const size_t groups = (m + kFanout - 1) / kFanout;
     auto slabs = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
     if (slabs == 0) slabs = 1;
     const size_t slabSize = (groups + slabs - 1) / slabs * kFanout;
-    std::vector<std::pair<double, uint32_t>> keyed(m);
-    for (size_t k = 0; k < m; ++k) {
-      const Box& b = boxes[order[k]];
-      keyed[k] = {Centre(b.lx, b.ux), order[k]};
+    std::vector<std::pair<double, uint32_t>> keyed;
+    keyed.reserve(m);
+    for (const uint32_t e : order) {
+      const Box b = boxOf(e);
+      keyed.emplace_back(Centre(b.lx, b.ux), e);
     }
     std::sort(keyed.begin(), keyed.end());
     for (size_t s = 0; s < m; s += slabSize) {
       const size_t end = std::min(m, s + slabSize);
       for (size_t k = s; k < end; ++k) {
-        const Box& b = boxes[keyed[k].second];
+        const Box b = boxOf(keyed[k].second);
         keyed[k].first = Centre(b.ly, b.uy);
       }
       std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(s),
@@ -434,8 +426,8 @@ class BlockQueue {
 
 // The first blocks are short, so that the caller starts reporting early.
 constexpr int kFirstBlockSteps = 64;
-constexpr int kBlockSteps = 4096;
-constexpr int kBlockCrossings = 1 << 16;
+constexpr int kBlockSteps = 1 << 16;
+constexpr int kBlockCrossings = 1 << 18;
 constexpr size_t kBlocksInFlight = 4;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
