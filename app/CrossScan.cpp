@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -90,6 +91,41 @@ Box Union(const Box& a, const Box& b) {
 double Centre(double lo, double hi) {
   const double c = lo * 0.5 + hi * 0.5;
   return std::isnan(c) ? 0.0 : c;
+}
+
+// A double as an unsigned number in the same order (for any v but NaN; -0
+// comes just before +0).
+uint64_t OrderedBits(double v) {
+  const auto b = std::bit_cast<uint64_t>(v);
+  return (b >> 63) != 0 ? ~b : b | uint64_t{1} << 63;
+}
+
+struct Keyed {
+  uint64_t key;
+  uint32_t entry;
+};
+
+// Sorts by key, stable: least significant digit first, 11 bits a pass; a
+// pass whose digit is the same throughout is left out. spare is scratch.
+void RadixSort(std::vector<Keyed>& v, std::vector<Keyed>& spare) {
+  constexpr int kBits = 11;
+  constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+  if (v.size() < 2) return;
+  spare.resize(v.size());
+  std::vector<size_t> start(size_t{1} << kBits);
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::fill(start.begin(), start.end(), 0);
+    for (const Keyed& e : v) ++start[(e.key >> shift) & kMask];
+    if (start[(v[0].key >> shift) & kMask] == v.size()) continue;
+    size_t sum = 0;
+    for (size_t& c : start) {
+      const size_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (const Keyed& e : v) spare[start[(e.key >> shift) & kMask]++] = e;
+    v.swap(spare);
+  }
 }
 
 // The tree's entries: first the segments (in leaf order), then the nodes
@@ -251,23 +287,25 @@ class BoxTree {
     auto slabs = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
     if (slabs == 0) slabs = 1;
     const size_t slabSize = (groups + slabs - 1) / slabs * kFanout;
-    std::vector<std::pair<double, uint32_t>> keyed;
+    std::vector<Keyed> keyed, spare;
     keyed.reserve(m);
     for (const uint32_t e : order) {
       const Box b = boxOf(e);
-      keyed.emplace_back(Centre(b.lx, b.ux), e);
+      keyed.push_back({OrderedBits(Centre(b.lx, b.ux)), e});
     }
-    std::sort(keyed.begin(), keyed.end());
-    for (size_t s = 0; s < m; s += slabSize) {
-      const size_t end = std::min(m, s + slabSize);
-      for (size_t k = s; k < end; ++k) {
-        const Box b = boxOf(keyed[k].second);
-        keyed[k].first = Centre(b.ly, b.uy);
-      }
-      std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(s),
-                keyed.begin() + static_cast<std::ptrdiff_t>(end));
+    RadixSort(keyed, spare);
+    // The slab number above the y centre's leading bits: one more sort
+    // orders the slabs and each slab by y.
+    int slabBits = 0;
+    while ((size_t{1} << slabBits) < slabs) ++slabBits;
+    for (size_t k = 0; k < m; ++k) {
+      const Box b = boxOf(keyed[k].entry);
+      const uint64_t y = OrderedBits(Centre(b.ly, b.uy));
+      const uint64_t slab = k / slabSize;
+      keyed[k].key = slabBits == 0 ? y : slab << (64 - slabBits) | y >> slabBits;
     }
-    for (size_t k = 0; k < m; ++k) order[k] = keyed[k].second;
+    RadixSort(keyed, spare);
+    for (size_t k = 0; k < m; ++k) order[k] = keyed[k].entry;
   }
 
   size_t items_ = 0;             // segments in the tree
