@@ -465,7 +465,7 @@ class BlockQueue {
 // The first blocks are short, so that the caller starts reporting early.
 constexpr int kFirstBlockSteps = 64;
 constexpr int kBlockSteps = 1 << 16;
-constexpr int kBlockCrossings = 1 << 18;
+constexpr int kBlockCrossings = 1 << 16;
 constexpr size_t kBlocksInFlight = 4;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
