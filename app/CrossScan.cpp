@@ -97,7 +97,7 @@ double Centre(double lo, double hi) {
 // comes just before +0).
 uint64_t OrderedBits(double v) {
   const auto b = std::bit_cast<uint64_t>(v);
-  return (b >> 63) != 0 ? ~b : b | uint64_t{1} << 63;
+  return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
 }
 
 struct Keyed {
@@ -302,7 +302,7 @@ class BoxTree {
       const Box b = boxOf(keyed[k].entry);
       const uint64_t y = OrderedBits(Centre(b.ly, b.uy));
       const uint64_t slab = k / slabSize;
-      keyed[k].key = slabBits == 0 ? y : slab << (64 - slabBits) | y >> slabBits;
+      keyed[k].key = slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits);
     }
     RadixSort(keyed, spare);
     for (size_t k = 0; k < m; ++k) order[k] = keyed[k].entry;
@@ -338,7 +338,7 @@ class PairFinder {
       if (IsPolylineVertex(a, b, px, py)) return;
       // Sorting plain numbers, j above the place of the hit, is quicker than
       // sorting the hits.
-      order_.push_back(static_cast<uint64_t>(b.index) << 32 | hits_.size());
+      order_.push_back((static_cast<uint64_t>(b.index) << 32) | hits_.size());
       hits_.push_back({px, py});
     });
     std::sort(order_.begin(), order_.end());
@@ -482,7 +482,7 @@ void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tre
       b->first = i;
       b->ends.clear();
       b->crossings.clear();
-      const int stepEnd = std::min(n - 1, i + steps);
+      const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
       while (i < stepEnd && b->crossings.size() < static_cast<size_t>(blockCrossings) &&
              !queue.StopRequested()) {
         finder.Find(lines[static_cast<size_t>(i)], i, b->crossings);
@@ -492,7 +492,7 @@ void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tre
       b->last = i;
       queue.Queue(b);
       if (queue.StopRequested()) break;
-      steps = std::min(blockSteps, steps * 2);
+      steps = steps <= blockSteps / 2 ? steps * 2 : blockSteps;
     }
   } catch (...) {
     error = std::current_exception();
