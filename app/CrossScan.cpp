@@ -13,13 +13,28 @@
 // spanning the whole plan is just a large box near the root, and queries stay
 // logarithmic plus the pairs that really overlap. Each node knows the largest
 // segment index below it, so the query for segment i skips subtrees holding
-// only earlier segments; the candidates of i are sorted, which replays the
-// accepted pairs in ascending (i, j) order without storing them.
+// only earlier segments. The leaves hold the segments' ends themselves, so a
+// candidate is decided where the query finds it, without a trip to the input;
+// the accepted pairs of i are then sorted by j, which replays them in
+// ascending (i, j) order.
+//
+// With a second core, a worker thread finds the pairs of blocks of outer
+// indices and the calling thread replays each block, in order, into the
+// callbacks. Only finished blocks cross between the threads, through a small
+// queue under a mutex; the callbacks never leave the calling thread.
 #include "app/CrossScan.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "util/MyFunc.h"
@@ -40,8 +55,16 @@ bool HasNaN(const TJwwEntLine& s) {
   return std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2);
 }
 
-bool IsPolylineVertex(const TJwwEntLine& a, const TJwwEntLine& b, double px, double py) {
-  if (a.CrvNo != b.CrvNo || a.CrvNo < 1) return false;
+// A segment as the leaves keep it: its ends in its own order, its index and
+// its polyline group.
+struct Item {
+  double x1, y1, x2, y2;
+  int32_t index;
+  int32_t crvNo;
+};
+
+bool IsPolylineVertex(const TJwwEntLine& a, const Item& b, double px, double py) {
+  if (a.CrvNo != b.crvNo || a.CrvNo < 1) return false;
   return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
          SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
 }
@@ -60,10 +83,6 @@ Box WidenedBox(const TJwwEntLine& s) {
   return {loX - kSlack, hiX + kSlack, loY - kSlack, hiY + kSlack};
 }
 
-bool Overlap(const Box& a, const Box& b) {
-  return a.lx <= b.ux && b.lx <= a.ux && a.ly <= b.uy && b.ly <= a.uy;
-}
-
 Box Union(const Box& a, const Box& b) {
   return {std::min(a.lx, b.lx), std::max(a.ux, b.ux), std::min(a.ly, b.ly), std::max(a.uy, b.uy)};
 }
@@ -74,165 +93,476 @@ double Centre(double lo, double hi) {
   return std::isnan(c) ? 0.0 : c;
 }
 
-struct Node {
-  Box box;
-  uint32_t first;  // first child node, or first item of a leaf
-  uint32_t count;
-  int32_t maxIndex;  // the largest segment index below this node
-  bool leaf;
+// A double as an unsigned number in the same order (for any v but NaN; -0
+// comes just before +0).
+uint64_t OrderedBits(double v) {
+  const auto b = std::bit_cast<uint64_t>(v);
+  return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
+}
+
+struct Keyed {
+  uint64_t key;
+  uint32_t entry;
+};
+
+// Sorts by key, stable: least significant digit first, 11 bits a pass; a
+// pass whose digit is the same throughout is left out. spare is scratch.
+void RadixSort(std::vector<Keyed>& v, std::vector<Keyed>& spare) {
+  constexpr int kBits = 11;
+  constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+  if (v.size() < 2) return;
+  spare.resize(v.size());
+  std::vector<size_t> start(size_t{1} << kBits);
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::fill(start.begin(), start.end(), 0);
+    for (const Keyed& e : v) ++start[(e.key >> shift) & kMask];
+    if (start[(v[0].key >> shift) & kMask] == v.size()) continue;
+    size_t sum = 0;
+    for (size_t& c : start) {
+      const size_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (const Keyed& e : v) spare[start[(e.key >> shift) & kMask]++] = e;
+    v.swap(spare);
+  }
+}
+
+// The tree's entries: first the segments (in leaf order), then the nodes
+// (children before parents, the root last). Each keeps its box side by side
+// with the others' and the largest segment index at or below it, so testing
+// the children of a node reads a few short runs of plain numbers.
+class Entries {
+ public:
+  void Reserve(size_t size) {
+    lx_.reserve(size);
+    ux_.reserve(size);
+    ly_.reserve(size);
+    uy_.reserve(size);
+    maxIndex_.reserve(size);
+  }
+  void Push(const Box& b, int32_t maxIndex) {
+    lx_.push_back(b.lx);
+    ux_.push_back(b.ux);
+    ly_.push_back(b.ly);
+    uy_.push_back(b.uy);
+    maxIndex_.push_back(maxIndex);
+  }
+  Box BoxAt(size_t k) const { return {lx_[k], ux_[k], ly_[k], uy_[k]}; }
+  int32_t MaxIndex(size_t k) const { return maxIndex_[k]; }
+  // Entry k holds a segment of index greater than after whose box overlaps
+  // q (inclusive). Every test is made, so the answer costs one branch.
+  bool Wanted(size_t k, const Box& q, int32_t after) const {
+    return (maxIndex_[k] > after) & (lx_[k] <= q.ux) & (q.lx <= ux_[k]) & (ly_[k] <= q.uy) &
+           (q.ly <= uy_[k]);
+  }
+
+ private:
+  std::vector<double> lx_, ux_, ly_, uy_;
+  std::vector<int32_t> maxIndex_;
 };
 
 class BoxTree {
  public:
-  // items: segment indices, ascending; boxes: their widened boxes.
-  BoxTree(std::vector<int32_t> items, std::vector<Box> boxes) {
-    const size_t m = items.size();
-    if (m == 0) return;
-    // Leaves: the items in tile order, kFanout to a leaf.
-    std::vector<uint32_t> order(m);
-    for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(k);
-    TileOrder(boxes, order);
-    items_.resize(m);
-    boxes_.resize(m);
-    for (size_t k = 0; k < m; ++k) {
-      items_[k] = items[order[k]];
-      boxes_[k] = boxes[order[k]];
+  // The segments that can take part, i.e. all but dimension segments and
+  // those with a NaN end.
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n) {
+    // The segments in leaf order, kFanout to a leaf; their boxes are formed
+    // where needed rather than kept in a second copy of the input.
+    std::vector<uint32_t> order;
+    order.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const TJwwEntLine& s = lines[static_cast<size_t>(i)];
+      if (!IsDimension(s) && !HasNaN(s)) order.push_back(static_cast<uint32_t>(i));
     }
-    items = {};
-    boxes = {};
+    const size_t m = order.size();
+    items_ = m;
+    if (m == 0) return;
+    TileOrder(order, [&](uint32_t i) { return WidenedBox(lines[i]); });
+    entries_.Reserve(m + m / (kFanout - 1) + 2);
+    segments_.reserve(m);
+    for (const uint32_t u : order) {
+      const TJwwEntLine& s = lines[u];
+      const auto i = static_cast<int32_t>(u);
+      segments_.push_back({s.x1, s.y1, s.x2, s.y2, i, s.CrvNo});
+      entries_.Push(WidenedBox(s), i);
+    }
     order = {};
 
-    std::vector<Node> level;
+    std::vector<Pending> level;
     for (size_t k = 0; k < m; k += kFanout) {
       const size_t end = std::min(m, k + kFanout);
-      Node nd{boxes_[k], static_cast<uint32_t>(k), static_cast<uint32_t>(end - k), items_[k], true};
-      for (size_t q = k + 1; q < end; ++q) {
-        nd.box = Union(nd.box, boxes_[q]);
-        nd.maxIndex = std::max(nd.maxIndex, items_[q]);
-      }
-      level.push_back(nd);
+      level.push_back(Group(k, end, true));
     }
-    // Upper levels, each tiled again; children are appended level by level so
-    // a node's children are contiguous in nodes_.
+    // Upper levels, each tiled again; a level's nodes are stored before their
+    // parents are formed, so a node's children are contiguous entries.
+    size_t levels = 1;
     while (level.size() > 1) {
-      std::vector<Box> lb(level.size());
       std::vector<uint32_t> lo(level.size());
-      for (size_t k = 0; k < level.size(); ++k) {
-        lb[k] = level[k].box;
-        lo[k] = static_cast<uint32_t>(k);
-      }
-      TileOrder(lb, lo);
-      const auto base = static_cast<uint32_t>(nodes_.size());
-      for (uint32_t k : lo) nodes_.push_back(level[k]);
-      std::vector<Node> parents;
+      for (size_t k = 0; k < level.size(); ++k) lo[k] = static_cast<uint32_t>(k);
+      TileOrder(lo, [&](uint32_t k) { return level[k].box; });
+      const size_t base = m + first_.size();
+      for (uint32_t k : lo) Store(level[k]);
+      std::vector<Pending> parents;
       for (size_t k = 0; k < lo.size(); k += kFanout) {
         const size_t end = std::min(lo.size(), k + kFanout);
-        const Node& c0 = nodes_[base + k];
-        Node nd{c0.box, base + static_cast<uint32_t>(k), static_cast<uint32_t>(end - k),
-                c0.maxIndex, false};
-        for (size_t q = k + 1; q < end; ++q) {
-          nd.box = Union(nd.box, nodes_[base + q].box);
-          nd.maxIndex = std::max(nd.maxIndex, nodes_[base + q].maxIndex);
-        }
-        parents.push_back(nd);
+        parents.push_back(Group(base + k, base + end, false));
       }
       level = std::move(parents);
+      ++levels;
     }
-    nodes_.push_back(level[0]);
+    Store(level[0]);
+    // A node taken off the stack puts back at most kFanout children.
+    stackSize_ = levels * kFanout + 1;
   }
 
-  // Appends to out every item index greater than after whose box overlaps q.
-  void Collect(const Box& q, int32_t after, std::vector<int32_t>& out,
-               std::vector<uint32_t>& stack) const {
-    if (nodes_.empty()) return;
-    const auto root = static_cast<uint32_t>(nodes_.size() - 1);
-    if (!Wanted(nodes_[root], q, after)) return;
-    stack.clear();
-    stack.push_back(root);
-    while (!stack.empty()) {
-      const Node& nd = nodes_[stack.back()];
-      stack.pop_back();
-      const uint32_t end = nd.first + nd.count;
-      if (nd.leaf) {
-        for (uint32_t k = nd.first; k < end; ++k) {
-          if (items_[k] > after && Overlap(boxes_[k], q)) out.push_back(items_[k]);
+  // Calls visit(segment) for every segment of index greater than after whose
+  // box overlaps q, in tree order.
+  template <class Visit>
+  void ForEachOverlap(const Box& q, int32_t after, std::vector<uint32_t>& stack,
+                      Visit&& visit) const {
+    if (first_.empty()) return;
+    const auto root = static_cast<uint32_t>(first_.size() - 1);
+    if (!entries_.Wanted(items_ + root, q, after)) return;
+    stack.resize(stackSize_);
+    uint32_t* const top = stack.data();
+    size_t depth = 0;
+    top[depth++] = root;
+    uint32_t found[kFanout];
+    while (depth != 0) {
+      const uint32_t node = top[--depth];
+      const uint32_t first = first_[node];
+      const uint32_t end = first + count_[node];
+      if (leaf_[node]) {
+        // Collected without a branch per segment, then decided.
+        size_t hits = 0;
+        for (uint32_t k = first; k < end; ++k) {
+          found[hits] = k;
+          hits += entries_.Wanted(k, q, after) ? 1 : 0;
         }
+        for (size_t h = 0; h < hits; ++h) visit(segments_[found[h]]);
       } else {
-        for (uint32_t k = nd.first; k < end; ++k) {
-          if (Wanted(nodes_[k], q, after)) stack.push_back(k);
+        for (uint32_t k = first; k < end; ++k) {
+          top[depth] = k - static_cast<uint32_t>(items_);
+          depth += entries_.Wanted(k, q, after) ? 1 : 0;
         }
       }
     }
   }
 
  private:
-  static bool Wanted(const Node& nd, const Box& q, int32_t after) {
-    return nd.maxIndex > after && Overlap(nd.box, q);
+  // A node before it is stored: its box, the largest index below it and its
+  // children, entries first .. first + count - 1.
+  struct Pending {
+    Box box;
+    int32_t maxIndex;
+    uint32_t first, count;
+    bool leaf;
+  };
+
+  Pending Group(size_t first, size_t end, bool leaf) const {
+    Pending p{entries_.BoxAt(first), entries_.MaxIndex(first), static_cast<uint32_t>(first),
+              static_cast<uint32_t>(end - first), leaf};
+    for (size_t k = first + 1; k < end; ++k) {
+      p.box = Union(p.box, entries_.BoxAt(k));
+      p.maxIndex = std::max(p.maxIndex, entries_.MaxIndex(k));
+    }
+    return p;
+  }
+
+  void Store(const Pending& p) {
+    entries_.Push(p.box, p.maxIndex);
+    first_.push_back(p.first);
+    count_.push_back(p.count);
+    leaf_.push_back(p.leaf ? 1 : 0);
   }
 
   // Sort-tile-recursive order: vertical slabs by x centre, each slab by y
   // centre, so every run of kFanout entries is compact in both directions.
-  static void TileOrder(const std::vector<Box>& boxes, std::vector<uint32_t>& order) {
+  // order: the entries to arrange; boxOf(entry) gives an entry's box.
+  template <class BoxOf>
+  static void TileOrder(std::vector<uint32_t>& order, const BoxOf& boxOf) {
     const size_t m = order.size();
     const size_t groups = (m + kFanout - 1) / kFanout;
     auto slabs = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
     if (slabs == 0) slabs = 1;
     const size_t slabSize = (groups + slabs - 1) / slabs * kFanout;
-    std::vector<std::pair<double, uint32_t>> keyed(m);
+    std::vector<Keyed> keyed, spare;
+    keyed.reserve(m);
+    for (const uint32_t e : order) {
+      const Box b = boxOf(e);
+      keyed.push_back({OrderedBits(Centre(b.lx, b.ux)), e});
+    }
+    RadixSort(keyed, spare);
+    // The slab number above the y centre's leading bits: one more sort
+    // orders the slabs and each slab by y.
+    int slabBits = 0;
+    while ((size_t{1} << slabBits) < slabs) ++slabBits;
     for (size_t k = 0; k < m; ++k) {
-      const Box& b = boxes[order[k]];
-      keyed[k] = {Centre(b.lx, b.ux), order[k]};
+      const Box b = boxOf(keyed[k].entry);
+      const uint64_t y = OrderedBits(Centre(b.ly, b.uy));
+      const uint64_t slab = k / slabSize;
+      keyed[k].key = slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits);
     }
-    std::sort(keyed.begin(), keyed.end());
-    for (size_t s = 0; s < m; s += slabSize) {
-      const size_t end = std::min(m, s + slabSize);
-      for (size_t k = s; k < end; ++k) {
-        const Box& b = boxes[keyed[k].second];
-        keyed[k].first = Centre(b.ly, b.uy);
-      }
-      std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(s),
-                keyed.begin() + static_cast<std::ptrdiff_t>(end));
-    }
-    for (size_t k = 0; k < m; ++k) order[k] = keyed[k].second;
+    RadixSort(keyed, spare);
+    for (size_t k = 0; k < m; ++k) order[k] = keyed[k].entry;
   }
 
-  std::vector<int32_t> items_;
-  std::vector<Box> boxes_;
-  std::vector<Node> nodes_;  // the root last
+  size_t items_ = 0;             // segments in the tree
+  std::vector<Item> segments_;   // in leaf order, as entries 0 .. items_ - 1
+  Entries entries_;              // segments, then nodes
+  std::vector<uint32_t> first_;  // per node: its first child entry
+  std::vector<uint32_t> count_;  // per node: its number of children
+  std::vector<uint8_t> leaf_;    // per node: its children are segments
+  size_t stackSize_ = 0;
 };
+
+struct Crossing {
+  double px, py;
+};
+
+// Finds the accepted pairs of one outer segment at a time. Not shared between
+// threads: each has its own scratch.
+class PairFinder {
+ public:
+  explicit PairFinder(const BoxTree& tree) : tree_(tree) {}
+
+  // Appends the crossings of segment i with the later segments, ascending in j.
+  void Find(const TJwwEntLine& a, int32_t i, std::vector<Crossing>& out) {
+    if (IsDimension(a) || HasNaN(a)) return;
+    hits_.clear();
+    order_.clear();
+    tree_.ForEachOverlap(WidenedBox(a), i, stack_, [&](const Item& b) {
+      double px = 0, py = 0;
+      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
+      if (IsPolylineVertex(a, b, px, py)) return;
+      // Sorting plain numbers, j above the place of the hit, is quicker than
+      // sorting the hits.
+      order_.push_back((static_cast<uint64_t>(b.index) << 32) | hits_.size());
+      hits_.push_back({px, py});
+    });
+    std::sort(order_.begin(), order_.end());
+    for (const uint64_t o : order_) out.push_back(hits_[static_cast<uint32_t>(o)]);
+  }
+
+ private:
+  const BoxTree& tree_;
+  std::vector<uint32_t> stack_;
+  std::vector<Crossing> hits_;
+  std::vector<uint64_t> order_;
+};
+
+void ScanHere(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
+              const OuterStepFn& onOuterStep, const CrossingFn& onCrossing) {
+  PairFinder finder(tree);
+  std::vector<Crossing> found;
+  for (int i = 0; i < n - 1; ++i) {
+    onOuterStep(i);
+    found.clear();
+    finder.Find(lines[static_cast<size_t>(i)], i, found);
+    for (const Crossing& c : found) onCrossing(c.px, c.py);
+  }
+}
+
+// The crossings of the outer indices first .. last - 1; ends[k] is where
+// those of first + k end in crossings.
+struct Block {
+  int first = 0;
+  int last = 0;
+  std::vector<size_t> ends;
+  std::vector<Crossing> crossings;
+};
+
+// Blocks go round between the two threads: the worker takes a spare one,
+// fills it and queues it; the caller takes the queued ones in order, replays
+// them and hands them back. A fixed number of blocks bounds the memory.
+class BlockQueue {
+ public:
+  explicit BlockQueue(size_t blocks) : ring_(blocks) {
+    for (Block& b : ring_) spare_.push_back(&b);
+  }
+
+  // A block to fill, or nullptr once the caller has stopped the scan.
+  Block* TakeSpare() {
+    std::unique_lock lock(mutex_);
+    spareReady_.wait(lock, [&] { return stopped_ || !spare_.empty(); });
+    if (stopped_) return nullptr;
+    Block* b = spare_.back();
+    spare_.pop_back();
+    return b;
+  }
+
+  void Queue(Block* b) {
+    {
+      const std::lock_guard lock(mutex_);
+      filled_.push_back(b);
+    }
+    filledReady_.notify_one();
+  }
+
+  // The worker has queued its last block, or failed with error.
+  void Finish(std::exception_ptr error) {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+      error_ = std::move(error);
+    }
+    filledReady_.notify_one();
+  }
+
+  // The next block in order, or nullptr when the worker has finished and
+  // everything is replayed.
+  Block* TakeFilled() {
+    std::unique_lock lock(mutex_);
+    filledReady_.wait(lock, [&] { return finished_ || head_ < filled_.size(); });
+    if (head_ == filled_.size()) return nullptr;
+    Block* b = filled_[head_++];
+    if (head_ == filled_.size()) {
+      filled_.clear();
+      head_ = 0;
+    }
+    return b;
+  }
+
+  void GiveBack(Block* b) {
+    {
+      const std::lock_guard lock(mutex_);
+      spare_.push_back(b);
+    }
+    spareReady_.notify_one();
+  }
+
+  // Tells the worker to stop at its next look.
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    stopFlag_.store(true, std::memory_order_relaxed);
+    spareReady_.notify_one();
+  }
+
+  bool StopRequested() const { return stopFlag_.load(std::memory_order_relaxed); }
+
+  std::exception_ptr Error() {
+    const std::lock_guard lock(mutex_);
+    return error_;
+  }
+
+ private:
+  std::vector<Block> ring_;
+  std::mutex mutex_;
+  std::condition_variable spareReady_, filledReady_;
+  std::vector<Block*> spare_;
+  std::vector<Block*> filled_;
+  size_t head_ = 0;
+  bool stopped_ = false;
+  bool finished_ = false;
+  std::exception_ptr error_;
+  std::atomic<bool> stopFlag_{false};
+};
+
+// The first blocks are short, so that the caller starts reporting early.
+constexpr int kFirstBlockSteps = 64;
+constexpr int kBlockSteps = 1 << 16;
+constexpr int kBlockCrossings = 1 << 16;
+constexpr size_t kBlocksInFlight = 4;
+// Below this many segments a second thread costs more than it saves.
+constexpr int kThreadedFrom = 4096;
+
+void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree, int blockSteps,
+                int blockCrossings, BlockQueue& queue) {
+  std::exception_ptr error;
+  try {
+    PairFinder finder(tree);
+    int steps = std::min(kFirstBlockSteps, blockSteps);
+    for (int i = 0; i < n - 1;) {
+      Block* b = queue.TakeSpare();
+      if (b == nullptr) break;
+      b->first = i;
+      b->ends.clear();
+      b->crossings.clear();
+      const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
+      while (i < stepEnd && b->crossings.size() < static_cast<size_t>(blockCrossings) &&
+             !queue.StopRequested()) {
+        finder.Find(lines[static_cast<size_t>(i)], i, b->crossings);
+        b->ends.push_back(b->crossings.size());
+        ++i;
+      }
+      b->last = i;
+      queue.Queue(b);
+      if (queue.StopRequested()) break;
+      steps = steps <= blockSteps / 2 ? steps * 2 : blockSteps;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  queue.Finish(std::move(error));
+}
+
+// Stops the worker and waits for it however the caller leaves.
+class WorkerGuard {
+ public:
+  WorkerGuard(BlockQueue& queue, std::thread& worker) : queue_(queue), worker_(worker) {}
+  WorkerGuard(const WorkerGuard&) = delete;
+  WorkerGuard& operator=(const WorkerGuard&) = delete;
+  ~WorkerGuard() {
+    queue_.Stop();
+    worker_.join();
+  }
+
+ private:
+  BlockQueue& queue_;
+  std::thread& worker_;
+};
+
+// False when no thread could be started; nothing has been reported then.
+bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
+                    const OuterStepFn& onOuterStep, const CrossingFn& onCrossing, int blockSteps,
+                    int blockCrossings) {
+  BlockQueue queue(kBlocksInFlight);
+  std::thread worker;
+  try {
+    worker = std::thread(FindBlocks, std::cref(lines), n, std::cref(tree), blockSteps,
+                         blockCrossings, std::ref(queue));
+  } catch (const std::system_error&) {
+    return false;
+  }
+  {
+    const WorkerGuard guard(queue, worker);
+    while (Block* b = queue.TakeFilled()) {
+      size_t k = 0;
+      for (int i = b->first; i < b->last; ++i) {
+        onOuterStep(i);
+        const size_t end = b->ends[static_cast<size_t>(i - b->first)];
+        for (; k < end; ++k) onCrossing(b->crossings[k].px, b->crossings[k].py);
+      }
+      queue.GiveBack(b);
+    }
+  }
+  if (const std::exception_ptr error = queue.Error()) std::rethrow_exception(error);
+  return true;
+}
 
 }  // namespace
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing) {
-  if (n < 2) return;
-  std::vector<int32_t> items;
-  std::vector<Box> boxes;
-  items.reserve(static_cast<size_t>(n));
-  boxes.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-    if (IsDimension(s) || HasNaN(s)) continue;
-    items.push_back(i);
-    boxes.push_back(WidenedBox(s));
-  }
-  const BoxTree tree(std::move(items), std::move(boxes));
+  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossScanOptions{});
+}
 
-  std::vector<int32_t> candidates;
-  std::vector<uint32_t> stack;
-  for (int i = 0; i < n - 1; ++i) {
-    onOuterStep(i);
-    const TJwwEntLine& a = lines[static_cast<size_t>(i)];
-    if (IsDimension(a) || HasNaN(a)) continue;
-    candidates.clear();
-    tree.Collect(WidenedBox(a), i, candidates, stack);
-    std::sort(candidates.begin(), candidates.end());
-    for (const int32_t j : candidates) {
-      const TJwwEntLine& b = lines[static_cast<size_t>(j)];
-      double px = 0, py = 0;
-      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
-      if (IsPolylineVertex(a, b, px, py)) continue;
-      onCrossing(px, py);
-    }
+void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
+                   const CrossingFn& onCrossing, const CrossScanOptions& options) {
+  if (n < 2) return;
+  const BoxTree tree(lines, n);
+  bool threaded = options.threads == 2;
+  if (options.threads == 0) {
+    threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
+  if (threaded) {
+    const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
+    const int crossings = options.blockCrossings > 0 ? options.blockCrossings : kBlockCrossings;
+    if (ScanTwoThreads(lines, n, tree, onOuterStep, onCrossing, steps, crossings)) return;
+  }
+  ScanHere(lines, n, tree, onOuterStep, onCrossing);
 }

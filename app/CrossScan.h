@@ -17,8 +17,30 @@ using CrossingFn = std::function<void(double px, double py)>;
 // attribute (bit 4), CrossSegments(A, B) gives 1, and the point is not a
 // segment end shared inside one polyline (equal CrvNo >= 1 and SamePoint with
 // any of the four ends). Duplicates are reported as often as they are found.
+//
+// The callbacks always run on the calling thread, one after another. On a
+// machine with two or more cores a large scan finds the pairs on a second
+// thread while the calling thread reports them; that thread has ended before
+// ScanCrossings returns or passes on an exception, whether thrown by a
+// callback or by the search.
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing);
+
+// How the work is shared out; the defaults suit the program, tests force the
+// other ways through.
+struct CrossScanOptions {
+  // 0: a second thread when the machine and the input are large enough;
+  // 1: the calling thread only; 2: a second thread whatever the input.
+  int threads = 0;
+  // Pairs pass between the threads in blocks of outer indices: a block ends
+  // after this many outer indices or once it holds at least this many
+  // crossings (0 for the defaults).
+  int blockSteps = 0;
+  int blockCrossings = 0;
+};
+
+void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
+                   const CrossingFn& onCrossing, const CrossScanOptions& options);
 
 // The same scan, literally: every pair tested. The reference for tests.
 void ScanCrossingsLiteral(const std::vector<TJwwEntLine>& lines, int n,

@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CrossPointSet.h"
@@ -90,7 +91,7 @@ struct RunResult {
 };
 
 // The fast path exactly as RunGaibuProc drives it, pnt and pnn included.
-RunResult ScanAndDedup(const std::vector<TJwwEntLine>& lines) {
+RunResult ScanAndDedup(const std::vector<TJwwEntLine>& lines, const CrossScanOptions& options) {
   RunResult r;
   TCrossPointSet set;
   std::vector<T1pField> pnt;
@@ -103,7 +104,8 @@ RunResult ScanAndDedup(const std::vector<TJwwEntLine>& lines) {
           p.x = px;
           p.y = py;
         }
-      });
+      },
+      options);
   return r;
 }
 
@@ -153,15 +155,18 @@ void Report(benchmark::State& state, const std::vector<TJwwEntLine>& lines, cons
       100.0 * (static_cast<double>(peak) + input) / (200.0 * n + 100.0 * r.distinct);
 }
 
-void BM_Fast(benchmark::State& state, const std::string& name) {
+// threads as in CrossScanOptions: 0 as the program runs, 1 on one thread.
+void BM_Fast(benchmark::State& state, const std::string& name, int threads) {
   const std::vector<TJwwEntLine>& lines = Cached(name);
   RunResult r;
   int64_t peak = 0;
   double total = 0;
+  CrossScanOptions options;
+  options.threads = threads;
   for (auto _ : state) {
     const int64_t base = StartPeak();
     const auto t0 = std::chrono::steady_clock::now();
-    r = ScanAndDedup(lines);
+    r = ScanAndDedup(lines, options);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     peak = std::max(peak, PeakSince(base));
   }
@@ -196,18 +201,22 @@ void Register() {
         ->Iterations(1)
         ->UseRealTime();
   }
-  for (const char* name : {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far"}) {
-    benchmark::RegisterBenchmark((std::string("Fast/") + name).c_str(), BM_Fast, name)
-        ->Unit(unit)
-        ->MinTime(0.5)
-        ->UseRealTime();
-  }
-  for (const char* name :
-       {"plan1M", "random1M", "common1M", "grid1000", "pieces1000", "grid3163"}) {
-    benchmark::RegisterBenchmark((std::string("Fast/") + name).c_str(), BM_Fast, name)
-        ->Unit(unit)
-        ->Iterations(2)
-        ->UseRealTime();
+  // Fast/ as the program runs (a second thread where there is a core for it),
+  // FastOne/ on the calling thread alone.
+  for (const auto& [prefix, threads] : {std::pair{"Fast/", 0}, std::pair{"FastOne/", 1}}) {
+    for (const char* name : {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far"}) {
+      benchmark::RegisterBenchmark((prefix + std::string(name)).c_str(), BM_Fast, name, threads)
+          ->Unit(unit)
+          ->MinTime(0.5)
+          ->UseRealTime();
+    }
+    for (const char* name :
+         {"plan1M", "random1M", "common1M", "grid1000", "pieces1000", "grid3163"}) {
+      benchmark::RegisterBenchmark((prefix + std::string(name)).c_str(), BM_Fast, name, threads)
+          ->Unit(unit)
+          ->Iterations(2)
+          ->UseRealTime();
+    }
   }
 }
 

@@ -4,12 +4,15 @@
 // misorder a pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,20 +42,54 @@ void PrintTo(const Event& e, std::ostream* os) {
   }
 }
 
-using ScanFn = void (*)(const std::vector<TJwwEntLine>&, int, const OuterStepFn&,
-                        const CrossingFn&);
+using ScanFn = std::function<void(const std::vector<TJwwEntLine>&, int, const OuterStepFn&,
+                                  const CrossingFn&)>;
 
-std::vector<Event> Trace(ScanFn scan, const std::vector<TJwwEntLine>& lines, int n) {
+// The ways the fast scan can share out its work: on the calling thread, on
+// two threads as the program would, and on two threads with blocks so small
+// that outer indices and crossings of one index fall on block boundaries.
+struct ScanMode {
+  const char* name;
+  CrossScanOptions options;
+};
+
+const ScanMode kModes[] = {
+    {"one thread", {1, 0, 0}},
+    {"two threads", {2, 0, 0}},
+    {"one step a block", {2, 1, 0}},
+    {"blocks of 7 steps or 5 crossings", {2, 7, 5}},
+    {"blocks of 1 crossing", {2, 64, 1}},
+};
+
+ScanFn Fast(const CrossScanOptions& options) {
+  return [options](const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& step,
+                   const CrossingFn& cross) { ScanCrossings(lines, n, step, cross, options); };
+}
+
+// Records every callback; with stopAt set, throws from the callback that
+// would make event number stopAt (counted from 0), having recorded it.
+struct Recorder {
   std::vector<Event> t;
-  scan(
-      lines, n,
-      [&](int i) {
-        t.push_back({0, static_cast<uint64_t>(i), 0});
-      },
-      [&](double px, double py) {
-        t.push_back({1, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py)});
-      });
-  return t;
+  size_t stopAt = SIZE_MAX;
+
+  void Add(const Event& e) {
+    t.push_back(e);
+    if (t.size() == stopAt + 1) throw std::runtime_error("stopped");
+  }
+  OuterStepFn Step() {
+    return [this](int i) { Add({0, static_cast<uint64_t>(i), 0}); };
+  }
+  CrossingFn Cross() {
+    return [this](double px, double py) {
+      Add({1, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py)});
+    };
+  }
+};
+
+std::vector<Event> Trace(const ScanFn& scan, const std::vector<TJwwEntLine>& lines, int n) {
+  Recorder r;
+  scan(lines, n, r.Step(), r.Cross());
+  return r.t;
 }
 
 // The duplicate test as AddCrossPnt states it: a linear search over all points
@@ -92,18 +129,29 @@ size_t FirstDifference(const std::vector<Event>& a, const std::vector<Event>& b)
   return k;
 }
 
+bool SameTrace(const std::vector<Event>& literal, const std::vector<Event>& fast) {
+  if (literal == fast) return true;
+  const size_t k = FirstDifference(literal, fast);
+  ADD_FAILURE() << "traces differ at event " << k << " of " << literal.size() << " / "
+                << fast.size() << ": literal "
+                << (k < literal.size() ? testing::PrintToString(literal[k]) : "end") << ", fast "
+                << (k < fast.size() ? testing::PrintToString(fast[k]) : "end");
+  return false;
+}
+
+// The fast scan in the default way and in every mode against the literal one.
 void ExpectSameAsLiteral(const std::vector<TJwwEntLine>& lines, int n) {
   const std::vector<Event> literal = Trace(ScanCrossingsLiteral, lines, n);
-  const std::vector<Event> fast = Trace(ScanCrossings, lines, n);
-  if (literal != fast) {
-    const size_t k = FirstDifference(literal, fast);
-    ADD_FAILURE() << "traces differ at event " << k << " of " << literal.size() << " / "
-                  << fast.size() << ": literal "
-                  << (k < literal.size() ? testing::PrintToString(literal[k]) : "end") << ", fast "
-                  << (k < fast.size() ? testing::PrintToString(fast[k]) : "end");
-    return;
-  }
+  const std::vector<Event> fast =
+      Trace(ScanFn([](const std::vector<TJwwEntLine>& l, int m, const OuterStepFn& step,
+                      const CrossingFn& cross) { ScanCrossings(l, m, step, cross); }),
+            lines, n);
+  if (!SameTrace(literal, fast)) return;
   EXPECT_EQ(DistinctLinear(literal), DistinctHashed(fast));
+  for (const ScanMode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    SameTrace(literal, Trace(Fast(mode.options), lines, n));
+  }
 }
 
 struct SetCase {
@@ -230,7 +278,7 @@ TEST(ScanCrossings, EveryOuterStepComesBeforeItsCrossings) {
   // Segment 1 carries the dimension attribute: its step is still announced.
   const std::vector<TJwwEntLine> lines = {Seg(0, 0, 10, 10), Seg(0, 10, 10, 0, 0, 4),
                                           Seg(0, 5, 10, 5), Seg(5, 0, 5, 10)};
-  const std::vector<Event> t = Trace(ScanCrossings, lines, 4);
+  const std::vector<Event> t = Trace(Fast({}), lines, 4);
   const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
   const std::vector<Event> expected = {
       {0, 0, 0}, {1, bits(5), bits(5)}, {1, bits(5), bits(5)}, {0, 1, 0},
@@ -242,9 +290,45 @@ TEST(ScanCrossings, EveryOuterStepComesBeforeItsCrossings) {
 TEST(ScanCrossings, AllDimensionSegmentsGiveStepsOnly) {
   std::vector<TJwwEntLine> lines = crossscan_sets::LineGrid(5, 5, 1);
   for (TJwwEntLine& s : lines) s.att.Attr = 4 | 2;
-  const std::vector<Event> t = Trace(ScanCrossings, lines, static_cast<int>(lines.size()));
-  ASSERT_EQ(t.size(), lines.size() - 1);
-  for (size_t k = 0; k < t.size(); ++k) EXPECT_EQ(t[k], (Event{0, k, 0}));
+  for (const ScanMode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    const std::vector<Event> t = Trace(Fast(mode.options), lines, static_cast<int>(lines.size()));
+    ASSERT_EQ(t.size(), lines.size() - 1);
+    for (size_t k = 0; k < t.size(); ++k) EXPECT_EQ(t[k], (Event{0, k, 0}));
+  }
+}
+
+// Large enough for the scan to choose a second thread by itself where the
+// machine has one.
+TEST(ScanCrossings, LargeInputMatchesLiteral) {
+  const std::vector<TJwwEntLine> lines = Shuffled(Plan(6000, 31), 32);
+  ExpectSameAsLiteral(lines, static_cast<int>(lines.size()));
+}
+
+// A callback that throws ends the scan: the exception arrives unchanged, the
+// callbacks before it are exactly the literal ones, none follows, and the
+// next scan runs normally.
+TEST(ScanCrossings, ThrowingCallbackStopsTheScan) {
+  const std::vector<TJwwEntLine> lines = crossscan_sets::CommonPoints(600, 12, 33);
+  const std::vector<Event> literal =
+      Trace(ScanCrossingsLiteral, lines, static_cast<int>(lines.size()));
+  size_t firstCross = 0;
+  while (literal[firstCross].kind != 1) ++firstCross;
+  ASSERT_GT(literal.size(), 1000u);
+  // A step first, the first crossing, mid-scan, the last event.
+  for (const size_t stopAt : {size_t{0}, firstCross, literal.size() / 2, literal.size() - 1}) {
+    for (const ScanMode& mode : kModes) {
+      SCOPED_TRACE(testing::Message() << mode.name << ", stop at " << stopAt);
+      Recorder r;
+      r.stopAt = stopAt;
+      EXPECT_THROW(
+          ScanCrossings(lines, static_cast<int>(lines.size()), r.Step(), r.Cross(), mode.options),
+          std::runtime_error);
+      ASSERT_EQ(r.t.size(), stopAt + 1);
+      EXPECT_TRUE(std::equal(r.t.begin(), r.t.end(), literal.begin()));
+      SameTrace(literal, Trace(Fast(mode.options), lines, static_cast<int>(lines.size())));
+    }
+  }
 }
 
 }  // namespace
