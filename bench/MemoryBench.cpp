@@ -12,8 +12,7 @@
 #include <random>
 #include <string>
 
-#include "app/Unit1.h"
-#include "platform/Toolkit_headless.h"
+#include "FormRun.h"
 #include "transfer/JwwGaibu.h"
 
 namespace {
@@ -119,26 +118,12 @@ int main(int argc, char** argv) {
     g.OpenTempFile(temp.u16string());
     if (g.EntLineN != segments) std::printf("(read %d segments)\n", g.EntLineN);
   });
-  Scenario("whole run with OK, segments", temp, segments, [&] {
-    tk::HeadlessToolkit toolkit;
-    tk::Application app{kAppTitle};
-    TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
-    form.ShowAndRun();
-    form.Edit2->SetText(u"0.1");
-    form.Button1->Click();
-  });
+  Scenario("whole run with OK, segments", temp, segments, [&] { RunWithOk(dir); });
 
   const long side = 1000;
   WriteGrid(temp, side);
   std::printf("(grid: %ld distinct points; figures per segment include the output)\n", side * side);
-  Scenario("whole run with OK, grid", temp, 2 * side, [&] {
-    tk::HeadlessToolkit toolkit;
-    tk::Application app{kAppTitle};
-    TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
-    form.ShowAndRun();
-    form.Edit2->SetText(u"0.1");
-    form.Button1->Click();
-  });
+  Scenario("whole run with OK, grid", temp, 2 * side, [&] { RunWithOk(dir); });
 
   // As many segments as fill the size asked for.
   WriteSegments(temp, megabytes * 1048576 / 40);

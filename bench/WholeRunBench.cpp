@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "FormRun.h"
 #include "app/CrossPointSet.h"
 #include "app/CrossScan.h"
 #include "app/CrossScanSets.h"
-#include "app/Unit1.h"
-#include "platform/Toolkit_headless.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
 
@@ -62,15 +61,6 @@ void LiteralRun(const fs::path& temp) {
   g.SaveTempFile(temp.u16string());
 }
 
-void FormRun(const fs::path& dir) {
-  tk::HeadlessToolkit toolkit;
-  tk::Application app{kAppTitle};
-  TForm1 form(toolkit, app, (dir / "kx38.exe").u16string());
-  form.ShowAndRun();
-  form.Edit2->SetText(u"0.1");
-  form.Button1->Click();
-}
-
 // A short fingerprint of the answer, so that the two runs can be seen to agree.
 double Fingerprint(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -94,7 +84,7 @@ void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool lite
     if (literal) {
       LiteralRun(temp);
     } else {
-      FormRun(dir);
+      RunWithOk(dir);
     }
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     answer = fs::file_size(temp);
