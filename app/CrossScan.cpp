@@ -153,8 +153,9 @@ class Entries {
   // Entry k holds a segment of index greater than after whose box overlaps
   // q (inclusive). Every test is made, so the answer costs one branch.
   bool Wanted(size_t k, const Box& q, int32_t after) const {
-    return (maxIndex_[k] > after) & (lx_[k] <= q.ux) & (q.lx <= ux_[k]) & (ly_[k] <= q.uy) &
-           (q.ly <= uy_[k]);
+    const int wanted = int{maxIndex_[k] > after} & int{lx_[k] <= q.ux} & int{q.lx <= ux_[k]} &
+                       int{ly_[k] <= q.uy} & int{q.ly <= uy_[k]};
+    return wanted != 0;
   }
 
  private:
