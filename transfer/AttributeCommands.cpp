@@ -28,7 +28,7 @@ std::u16string Hex(int v) {
 void SendKeyed(TJGdata& g, const char16_t* key, const std::u16string& value) {
   std::u16string line = key;
   line += value;
-  CommandWriter::Send(g, std::move(line));
+  g.SendMem(line);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
   if (mjs != 0) {
     SendKeyed(*this, u"cn", IntToText(mjs));
   } else {
-    CommandWriter::Send(*this, CommandLine(u"cn0").Num(mw).Num(mh).Num(md).Int(col).Take());
+    SendMem(CommandLine(u"cn0").Num(mw).Num(mh).Num(md).Int(col).Take());
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;

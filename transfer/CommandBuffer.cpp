@@ -35,7 +35,7 @@ void TJGdata::SendMem(std::u16string_view s) { t_Mem.Append(t_MemN, s); }
 void TJGdata::S_Comment(std::u16string_view s) {
   std::u16string line = u"h#";
   CommandLine::AppendOneLine(line, s);
-  CommandWriter::Send(*this, line);
+  SendMem(line);
 }
 
 void TJGdata::S_Init() {

@@ -1,5 +1,4 @@
-// Internal to the command writer: building one output line and handing it to
-// the command buffer.
+// Internal to the command writer: building one output line for SendMem.
 #pragma once
 
 #include <string>
@@ -8,11 +7,6 @@
 
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
-
-class CommandWriter {
- public:
-  static void Send(TJGdata& g, std::u16string_view line) { g.t_Mem.Append(g.t_MemN, line); }
-};
 
 // One command line: an optional keyword, then every value after exactly one
 // blank, and at most one text as the last item.

@@ -42,20 +42,18 @@ double RoundDimLength(double d) {
 
 void SendCurvedSolid(TJGdata& g, const char16_t* key, double x, double y, double r, double h,
                      double ka, double sa, double da, double last) {
-  CommandWriter::Send(
-      g, CommandLine(key).Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(last).Take());
+  g.SendMem(CommandLine(key).Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Num(last).Take());
 }
 
 }  // namespace
 
 void TJGdata::S_Area() {
-  CommandWriter::Send(*this,
-                      CommandLine(u"hn").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
+  SendMem(CommandLine(u"hn").Num(AreaX1).Num(AreaY1).Num(AreaX2).Num(AreaY2).Take());
 }
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  CommandWriter::Send(*this, CommandLine(u"").Num(x1).Num(y1).Num(x2).Num(y2).Take());
+  SendMem(CommandLine(u"").Num(x1).Num(y1).Num(x2).Num(y2).Take());
 }
 
 void TJGdata::S_PLineStart() { SendMem(u"pl"); }
@@ -89,31 +87,27 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
   t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
 }
 
-void TJGdata::S_Ten(double x, double y) {
-  CommandWriter::Send(*this, CommandLine(u"pt").Num(x).Num(y).Take());
-}
+void TJGdata::S_Ten(double x, double y) { SendMem(CommandLine(u"pt").Num(x).Num(y).Take()); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (std::fabs(bai) <= kTol) bai = 1;
-  CommandWriter::Send(*this, CommandLine(u"pt").Num(x).Num(y).Num(bai).Num(ang).Int(cod).Take());
+  SendMem(CommandLine(u"pt").Num(x).Num(y).Num(bai).Num(ang).Int(cod).Take());
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!(r > kTol)) return;
-  CommandWriter::Send(*this, CommandLine(u"ci").Num(x).Num(y).Num(r).Take());
+  SendMem(CommandLine(u"ci").Num(x).Num(y).Num(r).Take());
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!(r > kTol) || !(std::fabs(h) > kTol)) return;
-  CommandWriter::Send(
-      *this, CommandLine(u"ci").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka).Take());
+  SendMem(CommandLine(u"ci").Num(x).Num(y).Num(r).Num(sa).Num(ea).Num(h).Num(ka).Take());
 }
 
 void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, std::u16string_view m) {
   if (ZeroPair(x2, y2) || BlankText(m)) return;
-  CommandWriter::Send(*this,
-                      CommandLine(TextKeyword(no)).Num(x1).Num(y1).Num(x2).Num(y2).Text(m).Take());
+  SendMem(CommandLine(TextKeyword(no)).Num(x1).Num(y1).Num(x2).Num(y2).Text(m).Take());
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -126,18 +120,17 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   }
   SendMem(u"msg");
   S_Line(lx1, ly1, lx2, ly2);
-  CommandWriter::Send(*this, CommandLine(u"cs").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Text(m).Take());
+  SendMem(CommandLine(u"cs").Num(tx1).Num(ty1).Num(tx2).Num(ty2).Text(m).Take());
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  CommandWriter::Send(*this, CommandLine(u"sl").Num(x1).Num(y1).Num(x2).Num(y2).Take());
+  SendMem(CommandLine(u"sl").Num(x1).Num(y1).Num(x2).Num(y2).Take());
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
-  CommandWriter::Send(*this,
-                      CommandLine(u"sl").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Take());
+  SendMem(CommandLine(u"sl").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Take());
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -149,8 +142,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
   if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
   if (Coincide(x4, y4, x2, y2)) return;
   if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  CommandWriter::Send(
-      *this,
+  SendMem(
       CommandLine(u"sl").Num(x1).Num(y1).Num(x2).Num(y2).Num(x3).Num(y3).Num(x4).Num(y4).Take());
 }
 
@@ -158,18 +150,14 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int cod) {
   if (!(r > kTol) || !(std::fabs(h) > kTol)) return;
   if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-  CommandWriter::Send(
-      *this,
-      CommandLine(u"sc").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+  SendMem(CommandLine(u"sc").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
   if (!(r > kTol) || !(std::fabs(h) > kTol)) return;
   if (cod != 0 && cod != 100) return;
-  CommandWriter::Send(
-      *this,
-      CommandLine(u"se").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
+  SendMem(CommandLine(u"se").Num(x).Num(y).Num(r).Num(h).Num(ka).Num(sa).Num(da).Int(cod).Take());
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,

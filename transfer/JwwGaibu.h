@@ -360,7 +360,6 @@ class TJGdata {
   // Internal helpers of the reader, the writer and the store live in their own
   // files as friends, so that each area can grow without touching this header.
   friend class TempLineReader;
-  friend class CommandWriter;
   friend class StoreAppender;
   friend class BulkEmitter;
   friend struct TJGdataTestAccess;  // tests inspect the running state
