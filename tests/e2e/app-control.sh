@@ -1,6 +1,11 @@
-# Shared by the end-to-end scripts (sourced): waiting for our own kx38 process
-# ($app_pid) and its dialog. The caller defines fail().
+# Shared by the end-to-end scripts (sourced): failing a case, and waiting for
+# our own kx38 process ($app_pid) and its dialog.
 title="kx38－線分交点に円を作図"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
 
 # Waits (bounded) until the dialog is visible and has the keyboard focus.
 wait_dialog() {

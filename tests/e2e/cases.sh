@@ -20,11 +20,6 @@ cp "$exe" "$dir/kx38.exe"
 app_pid=""
 dialog=""
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 # Ends our own kx38 if a check failed while it was still running.
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi

@@ -20,11 +20,6 @@ app_pid=""
 holder_pid=""
 mounted=""
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
   if [ -n "$holder_pid" ]; then
