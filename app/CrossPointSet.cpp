@@ -165,6 +165,8 @@ void TCrossPointSet::Insert(const Key& key, double px, double py) {
 
 void TCrossPointSet::Clear() {
   blocks_.clear();
+  blocks_.shrink_to_fit();
   slots_.clear();
+  slots_.shrink_to_fit();
   count_ = 0;
 }

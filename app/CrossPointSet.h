@@ -1,5 +1,5 @@
-// The crossing points that already have their circles, with a duplicate test
-// in constant expected time.
+// The crossing points that already have their circles, in the order they
+// came, with a duplicate test in constant expected time.
 #pragma once
 
 #include <cmath>
@@ -20,12 +20,18 @@ class TCrossPointSet {
   void Add(double px, double py);
   // Contains, else Add: true when the point was new.
   bool AddIfNew(double px, double py);
+  // Forgets every point and gives back the memory.
   void Clear();
 
- private:
   struct Point {
     double x, y;
   };
+  // The points in the order they were added.
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Point& operator[](size_t k) const { return At(static_cast<uint32_t>(k)); }
+
+ private:
   // Where a point lives: its cell, the neighbour cells worth a look, and a
   // fingerprint that rules out most other points without reading them.
   struct Key;

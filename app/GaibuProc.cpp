@@ -33,9 +33,8 @@ void TForm1::RunGaibuProc() {
   g.S_Ltp(ltp, 1);
   g.S_Wid(wid);
 
-  pnt.clear();
+  pnt.Clear();
   pnn = 0;
-  pntSet.Clear();
   StatusThrottle.Due(true);
   SetStatus(u"線分データ参照中です");
   const int n = g.EntLineN;
@@ -48,9 +47,7 @@ void TForm1::RunGaibuProc() {
           SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
       },
       [&](double px, double py) { AddCrossPnt(px, py); });
-  pnt.clear();
-  pnt.shrink_to_fit();
-  pntSet.Clear();
+  pnt.Clear();
 
   StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
@@ -61,12 +58,10 @@ void TForm1::AddCrossPnt(double px, double py) {
   // An infinite segment end can make the crossing itself infinite: no
   // circle command can hold it, so the point is passed over.
   if (!std::isfinite(px) || !std::isfinite(py)) return;
-  // The set answers as NearAnyLinear(pnt, pnn, px, py) would, and records
-  // the point in the same look-up when it is new.
-  if (!pntSet.AddIfNew(px, py)) return;
-  T1pField& p = AppendGrowing(pnt, pnn, 100);
-  p.x = px;
-  p.y = py;
+  // The set answers as a linear search over the earlier points would
+  // (NearAnyLinear), and records the point in the same look-up when it is new.
+  if (!pnt.AddIfNew(px, py)) return;
+  ++pnn;
   if (Drawable(R1)) JG->S_Circle(px, py, R1);
   if (Drawable(R2) && R2 > 1e-10 && std::fabs(R1 - R2) > 1e-10) JG->S_Circle(px, py, R2);
   if (Drawable(R3) && R3 > 1e-10 && std::fabs(R1 - R3) > 1e-10 && std::fabs(R2 - R3) > 1e-10)

@@ -92,10 +92,10 @@ class TForm1 : public tk::TForm {
   double r1 = 10;
   double r2 = 0;
   double r3 = 0;
-  std::vector<T1pField> pnt;
+  // The crossing points that have their circles, with the duplicate test;
+  // pnn counts them.
+  TCrossPointSet pnt;
   int pnn = 0;
-  // The duplicate test over pnt in constant time; holds the same points.
-  TCrossPointSet pntSet;
   // Spaces out the status repaints of the scan; tests give it their clock.
   TRepaintThrottle StatusThrottle;
   std::unique_ptr<TJGdata> JG;

@@ -4,12 +4,14 @@
 // finishes in reasonable time.
 //
 // Counters: segs, crossings, distinct; ns_per_pt = time per distinct point;
+// faults = page faults per run (fresh memory touched, 4 KiB each);
 // mem_MB = peak resident memory of scan + dedup above the input; mem_pct = that peak plus
 // the input (64 bytes a segment) against 200 bytes a segment + 100 bytes a
 // distinct point; literal_s = the literal scan's time, measured on the 10k
 // plan per pair and extrapolated to N(N-1)/2 pairs (its linear duplicate
 // search left out, so the true literal time is longer); speedup against it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +55,14 @@ int64_t StartPeak() {
 
 int64_t PeakSince(int64_t start) { return ProcKb("VmHWM") * 1024 - start; }
 
+// Page faults so far: on this machine each costs about 10 us, so the fresh
+// memory a run touches shows in its time.
+int64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 }  // namespace
 
 namespace {
@@ -90,20 +100,15 @@ struct RunResult {
   int distinct = 0;
 };
 
-// The fast path exactly as RunGaibuProc drives it, pnt and pnn included.
+// The fast path exactly as RunGaibuProc drives it: the set is its pnt.
 RunResult ScanAndDedup(const std::vector<TJwwEntLine>& lines, const CrossScanOptions& options) {
   RunResult r;
-  TCrossPointSet set;
-  std::vector<T1pField> pnt;
+  TCrossPointSet pnt;
   ScanCrossings(
       lines, static_cast<int>(lines.size()), [](int) {},
       [&](double px, double py) {
         ++r.crossings;
-        if (set.AddIfNew(px, py)) {
-          T1pField& p = AppendGrowing(pnt, r.distinct, 100);
-          p.x = px;
-          p.y = py;
-        }
+        if (pnt.AddIfNew(px, py)) ++r.distinct;
       },
       options);
   return r;
@@ -161,17 +166,21 @@ void BM_Fast(benchmark::State& state, const std::string& name, int threads) {
   RunResult r;
   int64_t peak = 0;
   double total = 0;
+  int64_t faults = 0;
   CrossScanOptions options;
   options.threads = threads;
   for (auto _ : state) {
     const int64_t base = StartPeak();
+    const int64_t faultsBefore = PageFaults();
     const auto t0 = std::chrono::steady_clock::now();
     r = ScanAndDedup(lines, options);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    faults += PageFaults() - faultsBefore;
     peak = std::max(peak, PeakSince(base));
   }
   const double seconds = total / static_cast<double>(state.iterations());
   Report(state, lines, r, peak, seconds);
+  state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
   const double n = static_cast<double>(lines.size());
   const double literal = LiteralNsPerPair() * n * (n - 1) / 2 * 1e-9;
   state.counters["literal_s"] = literal;
