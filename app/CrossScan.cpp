@@ -75,12 +75,19 @@ struct Box {
 
 // lo - e and hi + e exactly as the bounds test forms them. Infinite ends stay
 // infinite, which the inclusive comparisons handle like any other value.
-Box WidenedBox(const TJwwEntLine& s) {
-  const double loX = s.x1 < s.x2 ? s.x1 : s.x2;
-  const double hiX = s.x1 < s.x2 ? s.x2 : s.x1;
-  const double loY = s.y1 < s.y2 ? s.y1 : s.y2;
-  const double hiY = s.y1 < s.y2 ? s.y2 : s.y1;
+Box WidenedBox(double x1, double y1, double x2, double y2) {
+  const double loX = x1 < x2 ? x1 : x2;
+  const double hiX = x1 < x2 ? x2 : x1;
+  const double loY = y1 < y2 ? y1 : y2;
+  const double hiY = y1 < y2 ? y2 : y1;
   return {loX - kSlack, hiX + kSlack, loY - kSlack, hiY + kSlack};
+}
+
+Box WidenedBox(const TJwwEntLine& s) { return WidenedBox(s.x1, s.y1, s.x2, s.y2); }
+Box WidenedBox(const Item& s) { return WidenedBox(s.x1, s.y1, s.x2, s.y2); }
+
+bool Overlap(const Box& a, const Box& b) {
+  return (int{a.lx <= b.ux} & int{b.lx <= a.ux} & int{a.ly <= b.uy} & int{b.ly <= a.uy}) != 0;
 }
 
 Box Union(const Box& a, const Box& b) {
@@ -128,11 +135,10 @@ void RadixSort(std::vector<Keyed>& v, std::vector<Keyed>& spare) {
   }
 }
 
-// The tree's entries: first the segments (in leaf order), then the nodes
-// (children before parents, the root last). Each keeps its box side by side
-// with the others' and the largest segment index at or below it, so testing
-// the children of a node reads a few short runs of plain numbers.
-class Entries {
+// The tree's nodes, children before parents, the root last. Each keeps its
+// box side by side with the others' and the largest segment index below it,
+// so testing the children of a node reads a few short runs of plain numbers.
+class Nodes {
  public:
   void Reserve(size_t size) {
     lx_.reserve(size);
@@ -148,10 +154,11 @@ class Entries {
     uy_.push_back(b.uy);
     maxIndex_.push_back(maxIndex);
   }
+  size_t size() const { return maxIndex_.size(); }
   Box BoxAt(size_t k) const { return {lx_[k], ux_[k], ly_[k], uy_[k]}; }
   int32_t MaxIndex(size_t k) const { return maxIndex_[k]; }
-  // Entry k holds a segment of index greater than after whose box overlaps
-  // q (inclusive). Every test is made, so the answer costs one branch.
+  // Node k holds a segment of index greater than after whose box overlaps q
+  // (inclusive). Every test is made, so the answer costs one branch.
   bool Wanted(size_t k, const Box& q, int32_t after) const {
     const int wanted = int{maxIndex_[k] > after} & int{lx_[k] <= q.ux} & int{q.lx <= ux_[k]} &
                        int{ly_[k] <= q.uy} & int{q.ly <= uy_[k]};
@@ -168,8 +175,9 @@ class BoxTree {
   // The segments that can take part, i.e. all but dimension segments and
   // those with a NaN end.
   BoxTree(const std::vector<TJwwEntLine>& lines, int n) {
-    // The segments in leaf order, kFanout to a leaf; their boxes are formed
-    // where needed rather than kept in a second copy of the input.
+    // The segments in leaf order, kFanout to a leaf. A leaf's segments are
+    // tested by their own ends: their boxes are formed where needed rather
+    // than kept in a second copy.
     std::vector<uint32_t> order;
     order.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -177,37 +185,30 @@ class BoxTree {
       if (!IsDimension(s) && !HasNaN(s)) order.push_back(static_cast<uint32_t>(i));
     }
     const size_t m = order.size();
-    items_ = m;
     if (m == 0) return;
     TileOrder(order, [&](uint32_t i) { return WidenedBox(lines[i]); });
-    entries_.Reserve(m + m / (kFanout - 1) + 2);
     segments_.reserve(m);
     for (const uint32_t u : order) {
       const TJwwEntLine& s = lines[u];
-      const auto i = static_cast<int32_t>(u);
-      segments_.push_back({s.x1, s.y1, s.x2, s.y2, i, s.CrvNo});
-      entries_.Push(WidenedBox(s), i);
+      segments_.push_back({s.x1, s.y1, s.x2, s.y2, static_cast<int32_t>(u), s.CrvNo});
     }
     order = {};
 
     std::vector<Pending> level;
-    for (size_t k = 0; k < m; k += kFanout) {
-      const size_t end = std::min(m, k + kFanout);
-      level.push_back(Group(k, end, true));
-    }
+    for (size_t k = 0; k < m; k += kFanout) level.push_back(LeafOf(k, std::min(m, k + kFanout)));
+    nodes_.Reserve(level.size() + level.size() / (kFanout - 1) + 2);
     // Upper levels, each tiled again; a level's nodes are stored before their
-    // parents are formed, so a node's children are contiguous entries.
+    // parents are formed, so a node's children are contiguous nodes.
     size_t levels = 1;
     while (level.size() > 1) {
       std::vector<uint32_t> lo(level.size());
       for (size_t k = 0; k < level.size(); ++k) lo[k] = static_cast<uint32_t>(k);
       TileOrder(lo, [&](uint32_t k) { return level[k].box; });
-      const size_t base = m + first_.size();
+      const size_t base = nodes_.size();
       for (uint32_t k : lo) Store(level[k]);
       std::vector<Pending> parents;
       for (size_t k = 0; k < lo.size(); k += kFanout) {
-        const size_t end = std::min(lo.size(), k + kFanout);
-        parents.push_back(Group(base + k, base + end, false));
+        parents.push_back(ParentOf(base + k, base + std::min(lo.size(), k + kFanout)));
       }
       level = std::move(parents);
       ++levels;
@@ -222,14 +223,14 @@ class BoxTree {
   template <class Visit>
   void ForEachOverlap(const Box& q, int32_t after, std::vector<uint32_t>& stack,
                       Visit&& visit) const {
-    if (first_.empty()) return;
-    const auto root = static_cast<uint32_t>(first_.size() - 1);
-    if (!entries_.Wanted(items_ + root, q, after)) return;
+    if (nodes_.size() == 0) return;
+    const auto root = static_cast<uint32_t>(nodes_.size() - 1);
+    if (!nodes_.Wanted(root, q, after)) return;
     stack.resize(stackSize_);
     uint32_t* const top = stack.data();
     size_t depth = 0;
     top[depth++] = root;
-    uint32_t found[kFanout];
+    const Item* found[kFanout];
     while (depth != 0) {
       const uint32_t node = top[--depth];
       const uint32_t first = first_[node];
@@ -238,14 +239,15 @@ class BoxTree {
         // Collected without a branch per segment, then decided.
         size_t hits = 0;
         for (uint32_t k = first; k < end; ++k) {
-          found[hits] = k;
-          hits += entries_.Wanted(k, q, after) ? 1 : 0;
+          const Item& b = segments_[k];
+          found[hits] = &b;
+          hits += (int{b.index > after} & int{Overlap(WidenedBox(b), q)}) != 0 ? 1 : 0;
         }
-        for (size_t h = 0; h < hits; ++h) visit(segments_[found[h]]);
+        for (size_t h = 0; h < hits; ++h) visit(*found[h]);
       } else {
         for (uint32_t k = first; k < end; ++k) {
-          top[depth] = k - static_cast<uint32_t>(items_);
-          depth += entries_.Wanted(k, q, after) ? 1 : 0;
+          top[depth] = k;
+          depth += nodes_.Wanted(k, q, after) ? 1 : 0;
         }
       }
     }
@@ -253,7 +255,7 @@ class BoxTree {
 
  private:
   // A node before it is stored: its box, the largest index below it and its
-  // children, entries first .. first + count - 1.
+  // children, first .. first + count - 1 (segments for a leaf, else nodes).
   struct Pending {
     Box box;
     int32_t maxIndex;
@@ -261,18 +263,29 @@ class BoxTree {
     bool leaf;
   };
 
-  Pending Group(size_t first, size_t end, bool leaf) const {
-    Pending p{entries_.BoxAt(first), entries_.MaxIndex(first), static_cast<uint32_t>(first),
-              static_cast<uint32_t>(end - first), leaf};
+  Pending LeafOf(size_t first, size_t end) const {
+    const Item& s = segments_[first];
+    Pending p{WidenedBox(s), s.index, static_cast<uint32_t>(first),
+              static_cast<uint32_t>(end - first), true};
     for (size_t k = first + 1; k < end; ++k) {
-      p.box = Union(p.box, entries_.BoxAt(k));
-      p.maxIndex = std::max(p.maxIndex, entries_.MaxIndex(k));
+      p.box = Union(p.box, WidenedBox(segments_[k]));
+      p.maxIndex = std::max(p.maxIndex, segments_[k].index);
+    }
+    return p;
+  }
+
+  Pending ParentOf(size_t first, size_t end) const {
+    Pending p{nodes_.BoxAt(first), nodes_.MaxIndex(first), static_cast<uint32_t>(first),
+              static_cast<uint32_t>(end - first), false};
+    for (size_t k = first + 1; k < end; ++k) {
+      p.box = Union(p.box, nodes_.BoxAt(k));
+      p.maxIndex = std::max(p.maxIndex, nodes_.MaxIndex(k));
     }
     return p;
   }
 
   void Store(const Pending& p) {
-    entries_.Push(p.box, p.maxIndex);
+    nodes_.Push(p.box, p.maxIndex);
     first_.push_back(p.first);
     count_.push_back(p.count);
     leaf_.push_back(p.leaf ? 1 : 0);
@@ -309,9 +322,8 @@ class BoxTree {
     for (size_t k = 0; k < m; ++k) order[k] = keyed[k].entry;
   }
 
-  size_t items_ = 0;             // segments in the tree
-  std::vector<Item> segments_;   // in leaf order, as entries 0 .. items_ - 1
-  Entries entries_;              // segments, then nodes
+  std::vector<Item> segments_;   // in leaf order
+  Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry
   std::vector<uint32_t> count_;  // per node: its number of children
   std::vector<uint8_t> leaf_;    // per node: its children are segments
