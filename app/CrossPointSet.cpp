@@ -155,8 +155,9 @@ void TCrossPointSet::Grow() {
 }
 
 void TCrossPointSet::Insert(const Key& key, double px, double py) {
-  // At most half full keeps the runs short.
-  if ((static_cast<size_t>(count_) + 1) * 2 > slots_.size()) Grow();
+  // At most three quarters full: runs stay short, and the table, which
+  // costs fresh memory at every doubling, stays small.
+  if ((static_cast<size_t>(count_) + 1) * 4 > slots_.size() * 3) Grow();
   if ((count_ & kBlockMask) == 0) blocks_.push_back(std::make_unique<Point[]>(kBlockMask + 1));
   const uint32_t k = count_++;
   blocks_[k >> kBlockBits][k & kBlockMask] = {px, py};
