@@ -158,7 +158,7 @@ void TCrossPointSet::Insert(const Key& key, double px, double py) {
   // At most three quarters full: runs stay short, and the table, which
   // costs fresh memory at every doubling, stays small.
   if ((static_cast<size_t>(count_) + 1) * 4 > slots_.size() * 3) Grow();
-  if ((count_ & kBlockMask) == 0) blocks_.push_back(std::make_unique<Point[]>(kBlockMask + 1));
+  if ((count_ & kBlockMask) == 0) blocks_.push_back(std::make_unique_for_overwrite<Point[]>(kBlockMask + 1));
   const uint32_t k = count_++;
   blocks_[k >> kBlockBits][k & kBlockMask] = {px, py};
   Place(CellHash(key.x.cell, key.y.cell), key.print, k);

@@ -476,9 +476,10 @@ class BlockQueue {
 };
 
 // The first blocks are short, so that the caller starts reporting early.
+// Blocks stay small: their memory is fresh memory, which costs time to touch.
 constexpr int kFirstBlockSteps = 64;
-constexpr int kBlockSteps = 1 << 16;
-constexpr int kBlockCrossings = 1 << 16;
+constexpr int kBlockSteps = 1 << 14;
+constexpr int kBlockCrossings = 1 << 14;
 constexpr size_t kBlocksInFlight = 4;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
