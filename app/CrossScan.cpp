@@ -107,30 +107,26 @@ uint64_t OrderedBits(double v) {
   return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
 }
 
-struct Keyed {
-  uint64_t key;
-  uint32_t entry;
-};
-
-// Sorts by key, stable: least significant digit first, 11 bits a pass; a
-// pass whose digit is the same throughout is left out. spare is scratch.
-void RadixSort(std::vector<Keyed>& v, std::vector<Keyed>& spare) {
+// Sorts by the bits from fromBit up, stable: least significant digit first,
+// 11 bits a pass; a pass whose digit is the same throughout is left out.
+// spare is scratch.
+void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int fromBit) {
   constexpr int kBits = 11;
   constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
   if (v.size() < 2) return;
   spare.resize(v.size());
   std::vector<size_t> start(size_t{1} << kBits);
-  for (int shift = 0; shift < 64; shift += kBits) {
+  for (int shift = fromBit; shift < 64; shift += kBits) {
     std::fill(start.begin(), start.end(), 0);
-    for (const Keyed& e : v) ++start[(e.key >> shift) & kMask];
-    if (start[(v[0].key >> shift) & kMask] == v.size()) continue;
+    for (const uint64_t e : v) ++start[(e >> shift) & kMask];
+    if (start[(v[0] >> shift) & kMask] == v.size()) continue;
     size_t sum = 0;
     for (size_t& c : start) {
       const size_t n = c;
       c = sum;
       sum += n;
     }
-    for (const Keyed& e : v) spare[start[(e.key >> shift) & kMask]++] = e;
+    for (const uint64_t e : v) spare[start[(e >> shift) & kMask]++] = e;
     v.swap(spare);
   }
 }
@@ -301,25 +297,32 @@ class BoxTree {
     auto slabs = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
     if (slabs == 0) slabs = 1;
     const size_t slabSize = (groups + slabs - 1) / slabs * kFanout;
-    std::vector<Keyed> keyed, spare;
+    // Each sort key carries its entry in its low bits, in place of the
+    // centre's last bits, which only refine the order among near neighbours.
+    int entryBits = 1;
+    while ((size_t{1} << entryBits) < m) ++entryBits;
+    const uint64_t entryMask = (uint64_t{1} << entryBits) - 1;
+    const auto withEntry = [&](uint64_t key, uint32_t e) { return (key & ~entryMask) | e; };
+    std::vector<uint64_t> keyed, spare;
     keyed.reserve(m);
     for (const uint32_t e : order) {
       const Box b = boxOf(e);
-      keyed.push_back({OrderedBits(Centre(b.lx, b.ux)), e});
+      keyed.push_back(withEntry(OrderedBits(Centre(b.lx, b.ux)), e));
     }
-    RadixSort(keyed, spare);
+    RadixSort(keyed, spare, entryBits);
     // The slab number above the y centre's leading bits: one more sort
     // orders the slabs and each slab by y.
     int slabBits = 0;
     while ((size_t{1} << slabBits) < slabs) ++slabBits;
     for (size_t k = 0; k < m; ++k) {
-      const Box b = boxOf(keyed[k].entry);
+      const auto e = static_cast<uint32_t>(keyed[k] & entryMask);
+      const Box b = boxOf(e);
       const uint64_t y = OrderedBits(Centre(b.ly, b.uy));
       const uint64_t slab = k / slabSize;
-      keyed[k].key = slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits);
+      keyed[k] = withEntry(slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits), e);
     }
-    RadixSort(keyed, spare);
-    for (size_t k = 0; k < m; ++k) order[k] = keyed[k].entry;
+    RadixSort(keyed, spare, entryBits);
+    for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(keyed[k] & entryMask);
   }
 
   std::vector<Item> segments_;   // in leaf order
