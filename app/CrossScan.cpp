@@ -293,14 +293,16 @@ class BoxTree {
   template <class BoxOf>
   static void TileOrder(std::vector<uint32_t>& order, const BoxOf& boxOf) {
     const size_t m = order.size();
+    if (m == 0) return;
     const size_t groups = (m + kFanout - 1) / kFanout;
     auto slabs = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
     if (slabs == 0) slabs = 1;
     const size_t slabSize = (groups + slabs - 1) / slabs * kFanout;
     // Each sort key carries its entry in its low bits, in place of the
     // centre's last bits, which only refine the order among near neighbours.
+    const uint32_t largest = *std::max_element(order.begin(), order.end());
     int entryBits = 1;
-    while ((size_t{1} << entryBits) < m) ++entryBits;
+    while ((uint64_t{1} << entryBits) <= largest) ++entryBits;
     const uint64_t entryMask = (uint64_t{1} << entryBits) - 1;
     const auto withEntry = [&](uint64_t key, uint32_t e) { return (key & ~entryMask) | e; };
     std::vector<uint64_t> keyed, spare;

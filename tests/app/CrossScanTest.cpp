@@ -216,6 +216,14 @@ std::vector<TJwwEntLine> Hostile(uint64_t seed) {
   return v;
 }
 
+// Dimension segments first: the segments that take part have indices far
+// above their own count.
+std::vector<TJwwEntLine> DimensionsFirst() {
+  std::vector<TJwwEntLine> v = crossscan_sets::RandomSegments(700, 31, 100, 40);
+  for (size_t k = 0; k < 400; ++k) v[k].att.Attr |= 4;
+  return v;
+}
+
 // Many segments of one shared box: every pair is proposed, few cross.
 std::vector<TJwwEntLine> Crowd() {
   std::vector<TJwwEntLine> v;
@@ -251,6 +259,7 @@ const SetCase kSets[] = {
      [] { return Decorated(crossscan_sets::RandomSegments(1000, 26, 800, 40), 27, 0.2, 0.1); }},
     {"PolylineChains",
      [] { return Decorated(crossscan_sets::CommonPoints(400, 16, 28), 29, 0.05, 0.6); }},
+    {"DimensionsFirst", DimensionsFirst},
     {"Crowd", Crowd},
 };
 
