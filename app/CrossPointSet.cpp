@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "app/Prefetch.h"
+
 namespace {
 
 constexpr double kTolerance = 1e-10;
@@ -81,11 +83,17 @@ bool Near(double ax, double ay, double bx, double by) {
 
 }  // namespace
 
-struct TCrossPointSet::Key {
-  AxisKey x, y;
-  uint32_t print;
-  explicit Key(double px, double py) : x(AxisOf(px)), y(AxisOf(py)), print(x.step << 16 | y.step) {}
-};
+TCrossPointSet::Key TCrossPointSet::KeyOf(double px, double py) {
+  const AxisKey x = AxisOf(px);
+  const AxisKey y = AxisOf(py);
+  Key k{{CellHash(x.cell, y.cell)}, 1, x.step << 16 | y.step};
+  if (x.other != x.cell) k.cells[k.cellCount++] = CellHash(x.other, y.cell);
+  if (y.other != y.cell) {
+    k.cells[k.cellCount++] = CellHash(x.cell, y.other);
+    if (x.other != x.cell) k.cells[k.cellCount++] = CellHash(x.other, y.other);
+  }
+  return k;
+}
 
 // Every point of a cell sits in the run of occupied slots that starts at the
 // cell's hash (nothing is ever removed), so scanning that run finds them all.
@@ -103,12 +111,8 @@ bool TCrossPointSet::RunHas(uint64_t hash, uint32_t print, double px, double py)
 }
 
 bool TCrossPointSet::Has(const Key& k, double px, double py) const {
-  if (RunHas(CellHash(k.x.cell, k.y.cell), k.print, px, py)) return true;
-  if (k.x.other != k.x.cell && RunHas(CellHash(k.x.other, k.y.cell), k.print, px, py)) return true;
-  if (k.y.other != k.y.cell) {
-    if (RunHas(CellHash(k.x.cell, k.y.other), k.print, px, py)) return true;
-    if (k.x.other != k.x.cell && RunHas(CellHash(k.x.other, k.y.other), k.print, px, py))
-      return true;
+  for (uint32_t c = 0; c < k.cellCount; ++c) {
+    if (RunHas(k.cells[c], k.print, px, py)) return true;
   }
   return false;
 }
@@ -117,20 +121,51 @@ bool TCrossPointSet::Has(const Key& k, double px, double py) const {
 // non-finite point neither matches nor is matched, so it is never kept.
 bool TCrossPointSet::Contains(double px, double py) const {
   if (count_ == 0 || !std::isfinite(px) || !std::isfinite(py)) return false;
-  return Has(Key(px, py), px, py);
+  return Has(KeyOf(px, py), px, py);
 }
 
 void TCrossPointSet::Add(double px, double py) {
   if (!std::isfinite(px) || !std::isfinite(py)) return;
-  Insert(Key(px, py), px, py);
+  Insert(KeyOf(px, py), px, py);
 }
 
 bool TCrossPointSet::AddIfNew(double px, double py) {
   if (!std::isfinite(px) || !std::isfinite(py)) return true;
-  const Key k(px, py);
+  const Key k = TakeKey(px, py);
   if (count_ != 0 && Has(k, px, py)) return false;
   Insert(k, px, py);
   return true;
+}
+
+void TCrossPointSet::Announce(double px, double py) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return;
+  const Key k = KeyOf(px, py);
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (uint32_t c = 0; c < k.cellCount; ++c) PrefetchForRead(&slots_[k.cells[c] & mask]);
+  }
+  // A full ring drops its oldest point, which was then never asked about.
+  if (announcedCount_ == kAnnounced) {
+    announcedFirst_ = (announcedFirst_ + 1) % kAnnounced;
+    --announcedCount_;
+  }
+  announced_[(announcedFirst_ + announcedCount_) % kAnnounced] = {px, py, k};
+  ++announcedCount_;
+}
+
+// The key of (px, py): the oldest announced one when it is that very point,
+// else computed now.
+TCrossPointSet::Key TCrossPointSet::TakeKey(double px, double py) {
+  if (announcedCount_ != 0) {
+    const Announced& a = announced_[announcedFirst_];
+    if (std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(px) &&
+        std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(py)) {
+      announcedFirst_ = (announcedFirst_ + 1) % kAnnounced;
+      --announcedCount_;
+      return a.key;
+    }
+  }
+  return KeyOf(px, py);
 }
 
 void TCrossPointSet::Place(uint64_t hash, uint32_t print, uint32_t k) {
@@ -149,8 +184,9 @@ void TCrossPointSet::Grow() {
   slots_.assign(size, 0);
   for (uint32_t k = 0; k < count_; ++k) {
     const Point& p = At(k);
-    const Key key(p.x, p.y);
-    Place(CellHash(key.x.cell, key.y.cell), key.print, k);
+    const AxisKey x = AxisOf(p.x);
+    const AxisKey y = AxisOf(p.y);
+    Place(CellHash(x.cell, y.cell), x.step << 16 | y.step, k);
   }
 }
 
@@ -158,10 +194,11 @@ void TCrossPointSet::Insert(const Key& key, double px, double py) {
   // At most three quarters full: runs stay short, and the table, which
   // costs fresh memory at every doubling, stays small.
   if ((static_cast<size_t>(count_) + 1) * 4 > slots_.size() * 3) Grow();
-  if ((count_ & kBlockMask) == 0) blocks_.push_back(std::make_unique_for_overwrite<Point[]>(kBlockMask + 1));
+  if ((count_ & kBlockMask) == 0)
+    blocks_.push_back(std::make_unique_for_overwrite<Point[]>(kBlockMask + 1));
   const uint32_t k = count_++;
   blocks_[k >> kBlockBits][k & kBlockMask] = {px, py};
-  Place(CellHash(key.x.cell, key.y.cell), key.print, k);
+  Place(key.cells[0], key.print, k);
 }
 
 void TCrossPointSet::Clear() {
@@ -170,4 +207,5 @@ void TCrossPointSet::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
   count_ = 0;
+  announcedCount_ = 0;
 }

@@ -327,7 +327,7 @@ class BoxTree {
     for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(keyed[k] & entryMask);
   }
 
-  std::vector<Item> segments_;   // in leaf order
+  std::vector<Item> segments_;  // in leaf order
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry
   std::vector<uint32_t> count_;  // per node: its number of children
@@ -370,18 +370,6 @@ class PairFinder {
   std::vector<uint64_t> order_;
 };
 
-void ScanHere(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
-              const OuterStepFn& onOuterStep, const CrossingFn& onCrossing) {
-  PairFinder finder(tree);
-  std::vector<Crossing> found;
-  for (int i = 0; i < n - 1; ++i) {
-    onOuterStep(i);
-    found.clear();
-    finder.Find(lines[static_cast<size_t>(i)], i, found);
-    for (const Crossing& c : found) onCrossing(c.px, c.py);
-  }
-}
-
 // The crossings of the outer indices first .. last - 1; ends[k] is where
 // those of first + k end in crossings.
 struct Block {
@@ -390,6 +378,73 @@ struct Block {
   std::vector<size_t> ends;
   std::vector<Crossing> crossings;
 };
+
+// The first blocks are short, so that the caller starts reporting early.
+// Blocks stay small: their memory is fresh memory, which costs time to touch.
+constexpr int kFirstBlockSteps = 64;
+constexpr int kBlockSteps = 1 << 14;
+constexpr int kBlockCrossings = 1 << 14;
+// How many crossings ahead the caller hears of a crossing.
+constexpr size_t kAhead = 16;
+
+int NextBlockSteps(int steps, int blockSteps) {
+  return steps <= blockSteps / 2 ? steps * 2 : blockSteps;
+}
+
+// Fills b with the crossings of the outer indices from first on, up to
+// stepEnd or until it holds blockCrossings; stop() ends it early.
+template <class Stop>
+void FillBlock(PairFinder& finder, const std::vector<TJwwEntLine>& lines, int first, int stepEnd,
+               int blockCrossings, Block& b, const Stop& stop) {
+  b.first = first;
+  b.ends.clear();
+  b.crossings.clear();
+  int i = first;
+  while (i < stepEnd && b.crossings.size() < static_cast<size_t>(blockCrossings) && !stop()) {
+    finder.Find(lines[static_cast<size_t>(i)], i, b.crossings);
+    b.ends.push_back(b.crossings.size());
+    ++i;
+  }
+  b.last = i;
+}
+
+struct Reports {
+  const OuterStepFn& onOuterStep;
+  const CrossingFn& onCrossing;
+  const CrossingFn& onAhead;
+};
+
+// Reports one block in order. Each crossing is announced kAhead crossings
+// before its report, the block's first ones before the block starts.
+void Replay(const Block& b, const Reports& r) {
+  const std::vector<Crossing>& c = b.crossings;
+  const bool announce = static_cast<bool>(r.onAhead);
+  if (announce) {
+    for (size_t a = 0; a < std::min(kAhead, c.size()); ++a) r.onAhead(c[a].px, c[a].py);
+  }
+  size_t k = 0;
+  for (int i = b.first; i < b.last; ++i) {
+    r.onOuterStep(i);
+    const size_t end = b.ends[static_cast<size_t>(i - b.first)];
+    for (; k < end; ++k) {
+      if (announce && k + kAhead < c.size()) r.onAhead(c[k + kAhead].px, c[k + kAhead].py);
+      r.onCrossing(c[k].px, c[k].py);
+    }
+  }
+}
+
+void ScanHere(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
+              const Reports& reports, int blockSteps, int blockCrossings) {
+  PairFinder finder(tree);
+  Block b;
+  int steps = std::min(kFirstBlockSteps, blockSteps);
+  for (int i = 0; i < n - 1; i = b.last) {
+    const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
+    FillBlock(finder, lines, i, stepEnd, blockCrossings, b, [] { return false; });
+    Replay(b, reports);
+    steps = NextBlockSteps(steps, blockSteps);
+  }
+}
 
 // Blocks go round between the two threads: the worker takes a spare one,
 // fills it and queues it; the caller takes the queued ones in order, replays
@@ -480,11 +535,6 @@ class BlockQueue {
   std::atomic<bool> stopFlag_{false};
 };
 
-// The first blocks are short, so that the caller starts reporting early.
-// Blocks stay small: their memory is fresh memory, which costs time to touch.
-constexpr int kFirstBlockSteps = 64;
-constexpr int kBlockSteps = 1 << 14;
-constexpr int kBlockCrossings = 1 << 14;
 constexpr size_t kBlocksInFlight = 4;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
@@ -498,20 +548,13 @@ void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tre
     for (int i = 0; i < n - 1;) {
       Block* b = queue.TakeSpare();
       if (b == nullptr) break;
-      b->first = i;
-      b->ends.clear();
-      b->crossings.clear();
       const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
-      while (i < stepEnd && b->crossings.size() < static_cast<size_t>(blockCrossings) &&
-             !queue.StopRequested()) {
-        finder.Find(lines[static_cast<size_t>(i)], i, b->crossings);
-        b->ends.push_back(b->crossings.size());
-        ++i;
-      }
-      b->last = i;
+      FillBlock(finder, lines, i, stepEnd, blockCrossings, *b,
+                [&] { return queue.StopRequested(); });
+      i = b->last;
       queue.Queue(b);
       if (queue.StopRequested()) break;
-      steps = steps <= blockSteps / 2 ? steps * 2 : blockSteps;
+      steps = NextBlockSteps(steps, blockSteps);
     }
   } catch (...) {
     error = std::current_exception();
@@ -537,8 +580,7 @@ class WorkerGuard {
 
 // False when no thread could be started; nothing has been reported then.
 bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
-                    const OuterStepFn& onOuterStep, const CrossingFn& onCrossing, int blockSteps,
-                    int blockCrossings) {
+                    const Reports& reports, int blockSteps, int blockCrossings) {
   BlockQueue queue(kBlocksInFlight);
   std::thread worker;
   try {
@@ -550,12 +592,7 @@ bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree&
   {
     const WorkerGuard guard(queue, worker);
     while (Block* b = queue.TakeFilled()) {
-      size_t k = 0;
-      for (int i = b->first; i < b->last; ++i) {
-        onOuterStep(i);
-        const size_t end = b->ends[static_cast<size_t>(i - b->first)];
-        for (; k < end; ++k) onCrossing(b->crossings[k].px, b->crossings[k].py);
-      }
+      Replay(*b, reports);
       queue.GiveBack(b);
     }
   }
@@ -567,21 +604,26 @@ bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree&
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing) {
-  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossScanOptions{});
+  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossingFn{}, CrossScanOptions{});
 }
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing, const CrossScanOptions& options) {
+  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossingFn{}, options);
+}
+
+void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
+                   const CrossingFn& onCrossing, const CrossingFn& onAhead,
+                   const CrossScanOptions& options) {
   if (n < 2) return;
   const BoxTree tree(lines, n);
+  const Reports reports{onOuterStep, onCrossing, onAhead};
   bool threaded = options.threads == 2;
   if (options.threads == 0) {
     threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
-  if (threaded) {
-    const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
-    const int crossings = options.blockCrossings > 0 ? options.blockCrossings : kBlockCrossings;
-    if (ScanTwoThreads(lines, n, tree, onOuterStep, onCrossing, steps, crossings)) return;
-  }
-  ScanHere(lines, n, tree, onOuterStep, onCrossing);
+  const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
+  const int crossings = options.blockCrossings > 0 ? options.blockCrossings : kBlockCrossings;
+  if (threaded && ScanTwoThreads(lines, n, tree, reports, steps, crossings)) return;
+  ScanHere(lines, n, tree, reports, steps, crossings);
 }

@@ -32,15 +32,22 @@ struct CrossScanOptions {
   // 0: a second thread when the machine and the input are large enough;
   // 1: the calling thread only; 2: a second thread whatever the input.
   int threads = 0;
-  // Pairs pass between the threads in blocks of outer indices: a block ends
-  // after this many outer indices or once it holds at least this many
-  // crossings (0 for the defaults).
+  // Pairs are found and reported in blocks of outer indices (passing between
+  // the threads as such): a block ends after this many outer indices or once
+  // it holds at least this many crossings (0 for the defaults).
   int blockSteps = 0;
   int blockCrossings = 0;
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing, const CrossScanOptions& options);
+
+// As above, and onAhead hears of most crossings a few crossings before they
+// are reported, so that the caller can start fetching the memory it will
+// read for them. Everything onAhead hears of is reported later.
+void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
+                   const CrossingFn& onCrossing, const CrossingFn& onAhead,
+                   const CrossScanOptions& options);
 
 // The same scan, literally: every pair tested. The reference for tests.
 void ScanCrossingsLiteral(const std::vector<TJwwEntLine>& lines, int n,

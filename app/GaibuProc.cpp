@@ -46,7 +46,10 @@ void TForm1::RunGaibuProc() {
         if (StatusThrottle.Due(i == 0 || i == n - 2))
           SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
       },
-      [&](double px, double py) { AddCrossPnt(px, py); });
+      [&](double px, double py) { AddCrossPnt(px, py); },
+      // The duplicate test's memory is fetched while earlier crossings are
+      // decided.
+      [&](double px, double py) { pnt.Announce(px, py); }, CrossScanOptions{});
   pnt.Clear();
 
   StatusThrottle.Due(true);

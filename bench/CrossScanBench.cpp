@@ -110,7 +110,7 @@ RunResult ScanAndDedup(const std::vector<TJwwEntLine>& lines, const CrossScanOpt
         ++r.crossings;
         if (pnt.AddIfNew(px, py)) ++r.distinct;
       },
-      options);
+      [&](double px, double py) { pnt.Announce(px, py); }, options);
   return r;
 }
 

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CrossPointSet.h"
@@ -55,15 +56,32 @@ struct ScanMode {
 
 const ScanMode kModes[] = {
     {"one thread", {1, 0, 0}},
+    {"one thread, blocks of 7 steps or 5 crossings", {1, 7, 5}},
     {"two threads", {2, 0, 0}},
     {"one step a block", {2, 1, 0}},
     {"blocks of 7 steps or 5 crossings", {2, 7, 5}},
     {"blocks of 1 crossing", {2, 64, 1}},
 };
 
+// Also checks that the crossings announced ahead are exactly the crossings
+// then reported, in the same order.
 ScanFn Fast(const CrossScanOptions& options) {
   return [options](const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& step,
-                   const CrossingFn& cross) { ScanCrossings(lines, n, step, cross, options); };
+                   const CrossingFn& cross) {
+    using Xy = std::pair<uint64_t, uint64_t>;
+    std::vector<Xy> announced, reported;
+    const auto bits = [](double px, double py) {
+      return Xy{std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py)};
+    };
+    ScanCrossings(
+        lines, n, step,
+        [&](double px, double py) {
+          reported.push_back(bits(px, py));
+          cross(px, py);
+        },
+        [&](double px, double py) { announced.push_back(bits(px, py)); }, options);
+    EXPECT_EQ(announced, reported);
+  };
 }
 
 // Records every callback; with stopAt set, throws from the callback that
