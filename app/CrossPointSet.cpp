@@ -65,8 +65,11 @@ uint64_t Mix(uint64_t h) {
   return h;
 }
 
+// The two keys are spread by different odd multipliers before the one mix,
+// so cells in a row or a column do not meet.
 uint64_t CellHash(int64_t kx, int64_t ky) {
-  return Mix(static_cast<uint64_t>(kx) ^ Mix(static_cast<uint64_t>(ky) + 0x9E3779B97F4A7C15ull));
+  return Mix(static_cast<uint64_t>(kx) * 0x9E3779B97F4A7C15ull +
+             static_cast<uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full);
 }
 
 // Steps at most kStepSlack apart on both axes (modulo 2^16): a necessary
