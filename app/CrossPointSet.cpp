@@ -134,41 +134,20 @@ void TCrossPointSet::Add(double px, double py) {
 
 bool TCrossPointSet::AddIfNew(double px, double py) {
   if (!std::isfinite(px) || !std::isfinite(py)) return true;
-  const Key k = TakeKey(px, py);
-  if (count_ != 0 && Has(k, px, py)) return false;
-  Insert(k, px, py);
+  return AddIfNew(px, py, KeyOf(px, py));
+}
+
+bool TCrossPointSet::AddIfNew(double px, double py, const Key& key) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return true;
+  if (count_ != 0 && Has(key, px, py)) return false;
+  Insert(key, px, py);
   return true;
 }
 
-void TCrossPointSet::Announce(double px, double py) {
-  if (!std::isfinite(px) || !std::isfinite(py)) return;
-  const Key k = KeyOf(px, py);
-  if (!slots_.empty()) {
-    const size_t mask = slots_.size() - 1;
-    for (uint32_t c = 0; c < k.cellCount; ++c) PrefetchForRead(&slots_[k.cells[c] & mask]);
-  }
-  // A full ring drops its oldest point, which was then never asked about.
-  if (announcedCount_ == kAnnounced) {
-    announcedFirst_ = (announcedFirst_ + 1) % kAnnounced;
-    --announcedCount_;
-  }
-  announced_[(announcedFirst_ + announcedCount_) % kAnnounced] = {px, py, k};
-  ++announcedCount_;
-}
-
-// The key of (px, py): the oldest announced one when it is that very point,
-// else computed now.
-TCrossPointSet::Key TCrossPointSet::TakeKey(double px, double py) {
-  if (announcedCount_ != 0) {
-    const Announced& a = announced_[announcedFirst_];
-    if (std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(px) &&
-        std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(py)) {
-      announcedFirst_ = (announcedFirst_ + 1) % kAnnounced;
-      --announcedCount_;
-      return a.key;
-    }
-  }
-  return KeyOf(px, py);
+void TCrossPointSet::Prefetch(const Key& key) const {
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  for (uint32_t c = 0; c < key.cellCount; ++c) PrefetchForRead(&slots_[key.cells[c] & mask]);
 }
 
 void TCrossPointSet::Place(uint64_t hash, uint32_t print, uint32_t k) {
@@ -210,5 +189,4 @@ void TCrossPointSet::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
   count_ = 0;
-  announcedCount_ = 0;
 }

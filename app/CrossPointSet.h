@@ -20,11 +20,21 @@ class TCrossPointSet {
   void Add(double px, double py);
   // Contains, else Add: true when the point was new.
   bool AddIfNew(double px, double py);
-  // Tells the set that AddIfNew will soon be asked about (px, py): the table
-  // slots it reads first start loading, and its key is kept for it. Points
-  // announced this way must be asked about in the same order; a point asked
-  // about unannounced is just looked up from scratch. Changes no answer.
-  void Announce(double px, double py);
+  // Where a point lives: its cell's hash first, then those of the neighbour
+  // cells worth a look, and a fingerprint that rules out most other points
+  // without reading them.
+  struct Key {
+    uint64_t cells[4];
+    uint32_t cellCount;
+    uint32_t print;
+  };
+  // The key of a finite point; a pure function, safe on any thread.
+  static Key KeyOf(double px, double py);
+  // AddIfNew with the point's key (KeyOf(px, py)) already at hand.
+  bool AddIfNew(double px, double py, const Key& key);
+  // Starts loading the table slots that a look-up with this key reads first;
+  // changes nothing.
+  void Prefetch(const Key& key) const;
   // Forgets every point and gives back the memory.
   void Clear();
 
@@ -37,21 +47,6 @@ class TCrossPointSet {
   const Point& operator[](size_t k) const { return At(static_cast<uint32_t>(k)); }
 
  private:
-  // Where a point lives: its cell's hash first, then those of the neighbour
-  // cells worth a look, and a fingerprint that rules out most other points
-  // without reading them.
-  struct Key {
-    uint64_t cells[4];
-    uint32_t cellCount;
-    uint32_t print;
-  };
-  static Key KeyOf(double px, double py);
-  // Announced points not yet asked about, oldest first, in a ring.
-  struct Announced {
-    double x, y;
-    Key key;
-  };
-  static constexpr size_t kAnnounced = 32;
   static constexpr unsigned kBlockBits = 14;
   static constexpr uint32_t kBlockMask = (1u << kBlockBits) - 1;
 
@@ -59,7 +54,6 @@ class TCrossPointSet {
   bool Has(const Key& key, double px, double py) const;
   bool RunHas(uint64_t hash, uint32_t print, double px, double py) const;
   void Insert(const Key& key, double px, double py);
-  Key TakeKey(double px, double py);
   void Place(uint64_t hash, uint32_t print, uint32_t k);
   void Grow();
 
@@ -69,9 +63,6 @@ class TCrossPointSet {
   // Open addressing, linear probing: fingerprint << 32 | (point index + 1);
   // 0 for an empty slot.
   std::vector<uint64_t> slots_;
-  Announced announced_[kAnnounced];
-  size_t announcedFirst_ = 0;
-  size_t announcedCount_ = 0;
 };
 
 // The duplicate test as a linear search over the first count points (any

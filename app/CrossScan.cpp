@@ -377,6 +377,9 @@ struct Block {
   int last = 0;
   std::vector<size_t> ends;
   std::vector<Crossing> crossings;
+  // One per crossing once keyed; whichever thread has time computes them.
+  std::vector<TCrossPointSet::Key> keys;
+  bool keyed = false;
 };
 
 // The first blocks are short, so that the caller starts reporting early.
@@ -391,6 +394,17 @@ int NextBlockSteps(int steps, int blockSteps) {
   return steps <= blockSteps / 2 ? steps * 2 : blockSteps;
 }
 
+TCrossPointSet::Key KeyOf(const Crossing& c) {
+  if (!std::isfinite(c.px) || !std::isfinite(c.py)) return {};
+  return TCrossPointSet::KeyOf(c.px, c.py);
+}
+
+void ComputeKeys(Block& b) {
+  b.keys.clear();
+  for (const Crossing& c : b.crossings) b.keys.push_back(KeyOf(c));
+  b.keyed = true;
+}
+
 // Fills b with the crossings of the outer indices from first on, up to
 // stepEnd or until it holds blockCrossings; stop() ends it early.
 template <class Stop>
@@ -399,6 +413,7 @@ void FillBlock(PairFinder& finder, const std::vector<TJwwEntLine>& lines, int fi
   b.first = first;
   b.ends.clear();
   b.crossings.clear();
+  b.keyed = false;
   int i = first;
   while (i < stepEnd && b.crossings.size() < static_cast<size_t>(blockCrossings) && !stop()) {
     finder.Find(lines[static_cast<size_t>(i)], i, b.crossings);
@@ -410,25 +425,33 @@ void FillBlock(PairFinder& finder, const std::vector<TJwwEntLine>& lines, int fi
 
 struct Reports {
   const OuterStepFn& onOuterStep;
-  const CrossingFn& onCrossing;
-  const CrossingFn& onAhead;
+  const KeyedCrossingFn& onCrossing;
+  const KeyedCrossingFn& onAhead;
+  bool withKeys;
 };
 
 // Reports one block in order. Each crossing is announced kAhead crossings
 // before its report, the block's first ones before the block starts.
-void Replay(const Block& b, const Reports& r) {
+void Replay(Block& b, const Reports& r) {
+  if (r.withKeys && !b.keyed) ComputeKeys(b);
   const std::vector<Crossing>& c = b.crossings;
+  static const TCrossPointSet::Key kNoKey{};
+  const auto keyAt = [&](size_t k) -> const TCrossPointSet::Key& {
+    return r.withKeys ? b.keys[k] : kNoKey;
+  };
   const bool announce = static_cast<bool>(r.onAhead);
   if (announce) {
-    for (size_t a = 0; a < std::min(kAhead, c.size()); ++a) r.onAhead(c[a].px, c[a].py);
+    for (size_t a = 0; a < std::min(kAhead, c.size()); ++a) r.onAhead(c[a].px, c[a].py, keyAt(a));
   }
   size_t k = 0;
   for (int i = b.first; i < b.last; ++i) {
     r.onOuterStep(i);
     const size_t end = b.ends[static_cast<size_t>(i - b.first)];
     for (; k < end; ++k) {
-      if (announce && k + kAhead < c.size()) r.onAhead(c[k + kAhead].px, c[k + kAhead].py);
-      r.onCrossing(c[k].px, c[k].py);
+      if (announce && k + kAhead < c.size()) {
+        r.onAhead(c[k + kAhead].px, c[k + kAhead].py, keyAt(k + kAhead));
+      }
+      r.onCrossing(c[k].px, c[k].py, keyAt(k));
     }
   }
 }
@@ -517,6 +540,12 @@ class BlockQueue {
 
   bool StopRequested() const { return stopFlag_.load(std::memory_order_relaxed); }
 
+  // How many filled blocks wait for the caller.
+  size_t Backlog() {
+    const std::lock_guard lock(mutex_);
+    return filled_.size() - head_;
+  }
+
   std::exception_ptr Error() {
     const std::lock_guard lock(mutex_);
     return error_;
@@ -540,7 +569,7 @@ constexpr size_t kBlocksInFlight = 4;
 constexpr int kThreadedFrom = 4096;
 
 void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree, int blockSteps,
-                int blockCrossings, BlockQueue& queue) {
+                int blockCrossings, bool withKeys, BlockQueue& queue) {
   std::exception_ptr error;
   try {
     PairFinder finder(tree);
@@ -551,6 +580,8 @@ void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tre
       const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
       FillBlock(finder, lines, i, stepEnd, blockCrossings, *b,
                 [&] { return queue.StopRequested(); });
+      // The caller is behind: this thread has time for the keys.
+      if (withKeys && queue.Backlog() != 0) ComputeKeys(*b);
       i = b->last;
       queue.Queue(b);
       if (queue.StopRequested()) break;
@@ -585,7 +616,7 @@ bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree&
   std::thread worker;
   try {
     worker = std::thread(FindBlocks, std::cref(lines), n, std::cref(tree), blockSteps,
-                         blockCrossings, std::ref(queue));
+                         blockCrossings, reports.withKeys, std::ref(queue));
   } catch (const std::system_error&) {
     return false;
   }
@@ -600,24 +631,10 @@ bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree&
   return true;
 }
 
-}  // namespace
-
-void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
-                   const CrossingFn& onCrossing) {
-  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossingFn{}, CrossScanOptions{});
-}
-
-void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
-                   const CrossingFn& onCrossing, const CrossScanOptions& options) {
-  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossingFn{}, options);
-}
-
-void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
-                   const CrossingFn& onCrossing, const CrossingFn& onAhead,
-                   const CrossScanOptions& options) {
+void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
+          const CrossScanOptions& options) {
   if (n < 2) return;
   const BoxTree tree(lines, n);
-  const Reports reports{onOuterStep, onCrossing, onAhead};
   bool threaded = options.threads == 2;
   if (options.threads == 0) {
     threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
@@ -626,4 +643,25 @@ void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStep
   const int crossings = options.blockCrossings > 0 ? options.blockCrossings : kBlockCrossings;
   if (threaded && ScanTwoThreads(lines, n, tree, reports, steps, crossings)) return;
   ScanHere(lines, n, tree, reports, steps, crossings);
+}
+
+}  // namespace
+
+void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
+                   const CrossingFn& onCrossing) {
+  ScanCrossings(lines, n, onOuterStep, onCrossing, CrossScanOptions{});
+}
+
+void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
+                   const CrossingFn& onCrossing, const CrossScanOptions& options) {
+  const KeyedCrossingFn report = [&](double px, double py, const TCrossPointSet::Key&) {
+    onCrossing(px, py);
+  };
+  Scan(lines, n, Reports{onOuterStep, report, KeyedCrossingFn{}, false}, options);
+}
+
+void ScanCrossingsKeyed(const std::vector<TJwwEntLine>& lines, int n,
+                        const OuterStepFn& onOuterStep, const KeyedCrossingFn& onCrossing,
+                        const KeyedCrossingFn& onAhead, const CrossScanOptions& options) {
+  Scan(lines, n, Reports{onOuterStep, onCrossing, onAhead, true}, options);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/CrossPointSet.h"
 #include "transfer/JwwGaibu.h"
 
 // Called for every outer segment index i from 0 to n - 2, in order, before
@@ -42,12 +43,17 @@ struct CrossScanOptions {
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing, const CrossScanOptions& options);
 
-// As above, and onAhead hears of most crossings a few crossings before they
-// are reported, so that the caller can start fetching the memory it will
-// read for them. Everything onAhead hears of is reported later.
-void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
-                   const CrossingFn& onCrossing, const CrossingFn& onAhead,
-                   const CrossScanOptions& options);
+// A crossing with its key in the duplicate set (TCrossPointSet::KeyOf; left
+// empty for a point that is not finite).
+using KeyedCrossingFn = std::function<void(double px, double py, const TCrossPointSet::Key& key)>;
+
+// The scan as the program runs it: each crossing comes with its key, computed
+// where the pair is found (on the second thread where there is one), and
+// onAhead hears of each crossing a few crossings before onCrossing does, so
+// that the caller can start fetching the memory it will read for it.
+void ScanCrossingsKeyed(const std::vector<TJwwEntLine>& lines, int n,
+                        const OuterStepFn& onOuterStep, const KeyedCrossingFn& onCrossing,
+                        const KeyedCrossingFn& onAhead, const CrossScanOptions& options);
 
 // The same scan, literally: every pair tested. The reference for tests.
 void ScanCrossingsLiteral(const std::vector<TJwwEntLine>& lines, int n,

@@ -39,17 +39,18 @@ void TForm1::RunGaibuProc() {
   SetStatus(u"線分データ参照中です");
   const int n = g.EntLineN;
   const std::u16string total = IntToText(n);
-  ScanCrossings(
+  ScanCrossingsKeyed(
       g.EntLine, n,
       [&](int i) {
         // The first and last step always show; between them at most one per interval.
         if (StatusThrottle.Due(i == 0 || i == n - 2))
           SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
       },
-      [&](double px, double py) { AddCrossPnt(px, py); },
+      [&](double px, double py, const TCrossPointSet::Key& key) { AddCrossPnt(px, py, key); },
       // The duplicate test's memory is fetched while earlier crossings are
       // decided.
-      [&](double px, double py) { pnt.Announce(px, py); }, CrossScanOptions{});
+      [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
+      CrossScanOptions{});
   pnt.Clear();
 
   StatusThrottle.Due(true);
@@ -58,12 +59,17 @@ void TForm1::RunGaibuProc() {
 }
 
 void TForm1::AddCrossPnt(double px, double py) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return;
+  AddCrossPnt(px, py, TCrossPointSet::KeyOf(px, py));
+}
+
+void TForm1::AddCrossPnt(double px, double py, const TCrossPointSet::Key& key) {
   // An infinite segment end can make the crossing itself infinite: no
   // circle command can hold it, so the point is passed over.
   if (!std::isfinite(px) || !std::isfinite(py)) return;
   // The set answers as a linear search over the earlier points would
   // (NearAnyLinear), and records the point in the same look-up when it is new.
-  if (!pnt.AddIfNew(px, py)) return;
+  if (!pnt.AddIfNew(px, py, key)) return;
   ++pnn;
   if (Drawable(R1)) JG->S_Circle(px, py, R1);
   if (Drawable(R2) && R2 > 1e-10 && std::fabs(R1 - R2) > 1e-10) JG->S_Circle(px, py, R2);

@@ -78,6 +78,8 @@ class TForm1 : public tk::TForm {
   // --- the transformation --------------------------------------------------------
   void RunGaibuProc();
   void AddCrossPnt(double px, double py);
+  // The same with the point's key in pnt already at hand.
+  void AddCrossPnt(double px, double py, const TCrossPointSet::Key& key);
 
   // --- state (public so that tests can look in) ----------------------------------
   std::u16string ExeFullPath;

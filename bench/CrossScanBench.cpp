@@ -104,13 +104,13 @@ struct RunResult {
 RunResult ScanAndDedup(const std::vector<TJwwEntLine>& lines, const CrossScanOptions& options) {
   RunResult r;
   TCrossPointSet pnt;
-  ScanCrossings(
+  ScanCrossingsKeyed(
       lines, static_cast<int>(lines.size()), [](int) {},
-      [&](double px, double py) {
+      [&](double px, double py, const TCrossPointSet::Key& key) {
         ++r.crossings;
-        if (pnt.AddIfNew(px, py)) ++r.distinct;
+        if (pnt.AddIfNew(px, py, key)) ++r.distinct;
       },
-      [&](double px, double py) { pnt.Announce(px, py); }, options);
+      [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); }, options);
   return r;
 }
 

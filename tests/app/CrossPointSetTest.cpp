@@ -137,7 +137,17 @@ TEST_P(SetMatchesLinear, SameAnswerForEveryPoint) {
           << "point " << k << ": " << x << ", " << y;
     } else {
       const bool isNew = linear.AddIfNew(x, y);
-      ASSERT_EQ(set.AddIfNew(x, y), isNew) << "point " << k << ": " << x << ", " << y;
+      // Every other point as the scan hands them over: with its key, its
+      // slots fetched ahead.
+      bool setNew = false;
+      if (k % 2 == 0 || !std::isfinite(x) || !std::isfinite(y)) {
+        setNew = set.AddIfNew(x, y);
+      } else {
+        const TCrossPointSet::Key key = TCrossPointSet::KeyOf(x, y);
+        set.Prefetch(key);
+        setNew = set.AddIfNew(x, y, key);
+      }
+      ASSERT_EQ(setNew, isNew) << "point " << k << ": " << x << ", " << y;
       added += isNew ? 1 : 0;
     }
   }
@@ -155,33 +165,6 @@ INSTANTIATE_TEST_SUITE_P(Streams, SetMatchesLinear, testing::ValuesIn(kStreams),
                          [](const testing::TestParamInfo<StreamCase>& info) {
                            return std::string(info.param.name);
                          });
-
-// Points announced ahead, as the scan announces them, get the answers of
-// points asked about cold, also when the announcements go astray: some
-// points unannounced, some announced but never asked about, the ring
-// overrun.
-TEST(CrossPointSet, AnnouncedPointsGetTheSameAnswers) {
-  Rng r(8);
-  const std::vector<double> all = Bases(r);
-  std::vector<std::pair<double, double>> stream;
-  for (int k = 0; k < 6000; ++k) {
-    stream.emplace_back(Near(r, all[static_cast<size_t>(r.Below(20))]),
-                        Near(r, all[static_cast<size_t>(r.Below(20))]));
-  }
-  LinearPoints linear;
-  TCrossPointSet set;
-  size_t announced = 0;  // stream[0 .. announced - 1] are announced or skipped
-  for (size_t k = 0; k < stream.size(); ++k) {
-    const size_t ahead = k < 3000 ? 16 : 50;  // past the ring's room in the second half
-    for (; announced < std::min(stream.size(), k + ahead); ++announced) {
-      if (r.Chance(0.1)) continue;
-      if (r.Chance(0.05)) set.Announce(r.Uniform(0, 1), r.Uniform(0, 1));  // never asked about
-      set.Announce(stream[announced].first, stream[announced].second);
-    }
-    const auto [x, y] = stream[k];
-    ASSERT_EQ(set.AddIfNew(x, y), linear.AddIfNew(x, y)) << "point " << k << ": " << x << ", " << y;
-  }
-}
 
 TEST(CrossPointSet, NearnessIsNotTransitive) {
   // The middle point is a duplicate of the first and is never kept, so the

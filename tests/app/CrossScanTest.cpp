@@ -43,6 +43,11 @@ void PrintTo(const Event& e, std::ostream* os) {
   }
 }
 
+bool SameKey(const TCrossPointSet::Key& a, const TCrossPointSet::Key& b) {
+  return a.cellCount == b.cellCount && a.print == b.print &&
+         std::equal(a.cells, a.cells + a.cellCount, b.cells);
+}
+
 using ScanFn = std::function<void(const std::vector<TJwwEntLine>&, int, const OuterStepFn&,
                                   const CrossingFn&)>;
 
@@ -63,8 +68,9 @@ const ScanMode kModes[] = {
     {"blocks of 1 crossing", {2, 64, 1}},
 };
 
-// Also checks that the crossings announced ahead are exactly the crossings
-// then reported, in the same order.
+// The scan as the program runs it, keyed, which also checks that the
+// crossings announced ahead are exactly the crossings then reported, in the
+// same order, and that every finite one comes with its key.
 ScanFn Fast(const CrossScanOptions& options) {
   return [options](const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& step,
                    const CrossingFn& cross) {
@@ -73,14 +79,22 @@ ScanFn Fast(const CrossScanOptions& options) {
     const auto bits = [](double px, double py) {
       return Xy{std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py)};
     };
-    ScanCrossings(
+    size_t wrongKeys = 0;
+    ScanCrossingsKeyed(
         lines, n, step,
-        [&](double px, double py) {
+        [&](double px, double py, const TCrossPointSet::Key& key) {
           reported.push_back(bits(px, py));
+          if (std::isfinite(px) && std::isfinite(py) &&
+              !SameKey(key, TCrossPointSet::KeyOf(px, py)))
+            ++wrongKeys;
           cross(px, py);
         },
-        [&](double px, double py) { announced.push_back(bits(px, py)); }, options);
+        [&](double px, double py, const TCrossPointSet::Key&) {
+          announced.push_back(bits(px, py));
+        },
+        options);
     EXPECT_EQ(announced, reported);
+    EXPECT_EQ(wrongKeys, 0u);
   };
 }
 
