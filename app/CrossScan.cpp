@@ -21,7 +21,9 @@
 // With a second core, a worker thread finds the pairs of blocks of outer
 // indices and the calling thread replays each block, in order, into the
 // callbacks. Only finished blocks cross between the threads, through a small
-// queue under a mutex; the callbacks never leave the calling thread.
+// queue under a mutex; the callbacks never leave the calling thread. The keys
+// of the duplicate test (a pure function of each point) are computed by the
+// worker while the caller is behind, else by the caller.
 #include "app/CrossScan.h"
 
 #include <algorithm>
