@@ -56,6 +56,8 @@ AxisKey AxisOf(double v) {
   return {cell, cell, step & 0xFFFF};
 }
 
+uint32_t PrintOf(const AxisKey& x, const AxisKey& y) { return x.step << 16 | y.step; }
+
 uint64_t Mix(uint64_t h) {
   h ^= h >> 31;
   h *= 0xBF58476D1CE4E5B9ull;
@@ -89,7 +91,7 @@ bool Near(double ax, double ay, double bx, double by) {
 TCrossPointSet::Key TCrossPointSet::KeyOf(double px, double py) {
   const AxisKey x = AxisOf(px);
   const AxisKey y = AxisOf(py);
-  Key k{{CellHash(x.cell, y.cell)}, 1, x.step << 16 | y.step};
+  Key k{{CellHash(x.cell, y.cell)}, 1, PrintOf(x, y)};
   if (x.other != x.cell) k.cells[k.cellCount++] = CellHash(x.other, y.cell);
   if (y.other != y.cell) {
     k.cells[k.cellCount++] = CellHash(x.cell, y.other);
@@ -168,7 +170,7 @@ void TCrossPointSet::Grow() {
     const Point& p = At(k);
     const AxisKey x = AxisOf(p.x);
     const AxisKey y = AxisOf(p.y);
-    Place(CellHash(x.cell, y.cell), x.step << 16 | y.step, k);
+    Place(CellHash(x.cell, y.cell), PrintOf(x, y), k);
   }
 }
 

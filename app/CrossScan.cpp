@@ -158,9 +158,7 @@ class Nodes {
   // Node k holds a segment of index greater than after whose box overlaps q
   // (inclusive). Every test is made, so the answer costs one branch.
   bool Wanted(size_t k, const Box& q, int32_t after) const {
-    const int wanted = int{maxIndex_[k] > after} & int{lx_[k] <= q.ux} & int{q.lx <= ux_[k]} &
-                       int{ly_[k] <= q.uy} & int{q.ly <= uy_[k]};
-    return wanted != 0;
+    return (int{maxIndex_[k] > after} & int{Overlap(BoxAt(k), q)}) != 0;
   }
 
  private:
