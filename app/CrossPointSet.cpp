@@ -146,10 +146,30 @@ bool TCrossPointSet::AddIfNew(double px, double py, const Key& key) {
   return true;
 }
 
-void TCrossPointSet::Prefetch(const Key& key) const {
+void TCrossPointSet::Prefetch(const Key& key) {
   if (slots_.empty()) return;
   const size_t mask = slots_.size() - 1;
   for (uint32_t c = 0; c < key.cellCount; ++c) PrefetchForRead(&slots_[key.cells[c] & mask]);
+  // The key announced kPointLead calls ago has its slots at hand by now: the
+  // first point of its run that the fingerprint lets through is the one its
+  // look-up will most likely read, so that point is fetched too.
+  Announced& earlier = announced_[announcedNext_];
+  PrefetchFirstCandidate(earlier.hash, earlier.print);
+  earlier = {key.cells[0], key.print};
+  announcedNext_ = (announcedNext_ + 1) % kPointLead;
+}
+
+void TCrossPointSet::PrefetchFirstCandidate(uint64_t hash, uint32_t print) const {
+  constexpr int kLookAt = 16;
+  const size_t mask = slots_.size() - 1;
+  size_t s = hash & mask;
+  for (int seen = 0; seen < kLookAt && slots_[s] != 0; ++seen, s = (s + 1) & mask) {
+    const uint64_t slot = slots_[s];
+    if (PrintsMatch(static_cast<uint32_t>(slot >> 32), print)) {
+      PrefetchForRead(&At(static_cast<uint32_t>(slot) - 1));
+      return;
+    }
+  }
 }
 
 void TCrossPointSet::Place(uint64_t hash, uint32_t print, uint32_t k) {
@@ -166,11 +186,27 @@ void TCrossPointSet::Grow() {
   slots_.clear();
   slots_.shrink_to_fit();
   slots_.assign(size, 0);
-  for (uint32_t k = 0; k < count_; ++k) {
-    const Point& p = At(k);
-    const AxisKey x = AxisOf(p.x);
-    const AxisKey y = AxisOf(p.y);
-    Place(CellHash(x.cell, y.cell), PrintOf(x, y), k);
+  // Each point lands in a random slot: its slot is fetched a few points
+  // before it is placed, so that the misses overlap.
+  constexpr uint32_t kLead = 8;
+  struct Pending {
+    uint64_t hash;
+    uint32_t print;
+  };
+  Pending pending[kLead];
+  const size_t mask = size - 1;
+  for (uint32_t k = 0; k < count_ + kLead; ++k) {
+    if (k >= kLead) {
+      const Pending& p = pending[k % kLead];
+      Place(p.hash, p.print, k - kLead);
+    }
+    if (k < count_) {
+      const Point& p = At(k);
+      const AxisKey x = AxisOf(p.x);
+      const AxisKey y = AxisOf(p.y);
+      pending[k % kLead] = {CellHash(x.cell, y.cell), PrintOf(x, y)};
+      PrefetchForRead(&slots_[pending[k % kLead].hash & mask]);
+    }
   }
 }
 

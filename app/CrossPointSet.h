@@ -32,9 +32,10 @@ class TCrossPointSet {
   static Key KeyOf(double px, double py);
   // AddIfNew with the point's key (KeyOf(px, py)) already at hand.
   bool AddIfNew(double px, double py, const Key& key);
-  // Starts loading the table slots that a look-up with this key reads first;
-  // changes nothing.
-  void Prefetch(const Key& key) const;
+  // Starts loading the table slots that a look-up with this key reads first,
+  // and the likeliest point of a key announced a few calls earlier; changes
+  // no answer.
+  void Prefetch(const Key& key);
   // Forgets every point and gives back the memory.
   void Clear();
 
@@ -56,6 +57,7 @@ class TCrossPointSet {
   void Insert(const Key& key, double px, double py);
   void Place(uint64_t hash, uint32_t print, uint32_t k);
   void Grow();
+  void PrefetchFirstCandidate(uint64_t hash, uint32_t print) const;
 
   // Points in fixed blocks: growing never copies them nor doubles their room.
   std::vector<std::unique_ptr<Point[]>> blocks_;
@@ -63,6 +65,15 @@ class TCrossPointSet {
   // Open addressing, linear probing: fingerprint << 32 | (point index + 1);
   // 0 for an empty slot.
   std::vector<uint64_t> slots_;
+  // The last kPointLead keys given to Prefetch, oldest at announcedNext_
+  // (a hint only: a stale or empty entry just fetches a line for nothing).
+  static constexpr uint32_t kPointLead = 8;
+  struct Announced {
+    uint64_t hash = 0;
+    uint32_t print = 0;
+  };
+  Announced announced_[kPointLead];
+  uint32_t announcedNext_ = 0;
 };
 
 // The duplicate test as a linear search over the first count points (any
