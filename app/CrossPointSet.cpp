@@ -8,11 +8,13 @@
 namespace {
 
 constexpr double kTolerance = 1e-10;
-// Cells of 2^-30 (about 9.3e-10) on each axis, larger than the tolerance, so
-// a near point is in the same cell or in the next one on either side.
+// Cells of 2^-32 (about 2.3e-10) on each axis, larger than twice the
+// tolerance, so a near point is in the same cell or in the next one on one
+// side only. Cells no larger keep the runs short where hundreds of distinct
+// points crowd round one common point.
 // Scaling by a power of two is exact, and below kExactFrom the scaled value
-// stays under 2^53, so the floor and the integer key are exact too.
-constexpr double kCellsPerUnit = 0x1p30;
+// stays under 2^52, so the floor and the integer key are exact too.
+constexpr double kCellsPerUnit = 0x1p32;
 // The fingerprint steps are 2^-40 (9.1e-13): two near values differ by at
 // most floor(1e-10 * 2^40) + 1 = 110 steps. Steps this fine turn away most of
 // a busy cell's points whose distance is just over the tolerance.
@@ -20,13 +22,14 @@ constexpr double kStepsPerUnit = 0x1p40;
 constexpr uint32_t kStepSlack = 112;
 // From 2^20 on, neighbouring doubles are at least 2^-33 apart, so a point
 // within the tolerance must be the very same value: the key is the value's
-// bit pattern. The pattern of any |v| >= 2^20 lies outside +-2^50, where no
+// bit pattern. The pattern of any |v| >= 2^20 lies outside +-2^52, where no
 // scaled key reaches, so the two kinds of key never meet.
 constexpr double kExactFrom = 0x1p20;
 // The near neighbour cell matters only when the offset inside the cell is
-// below 1e-10 * 2^30 = 0.107 (or above 1 - 0.107); these bounds are generous.
-constexpr double kNearLow = 0.125;
-constexpr double kNearHigh = 0.875;
+// below 1e-10 * 2^32 = 0.4295 (or above 1 - 0.4295). The offset is exact, so
+// bounds a little wider are safe, and they never overlap.
+constexpr double kNearLow = 0.4375;
+constexpr double kNearHigh = 0.5625;
 
 // floor() for |t| < 2^63 through integer truncation, which compiles to one
 // instruction where the library floor() is a call.

@@ -21,7 +21,7 @@ using Pt = std::pair<double, double>;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kCell = 0x1p-30;
+constexpr double kCell = 0x1p-32;
 
 // The reference: a linear search over every point kept so far.
 class LinearPoints {
@@ -50,7 +50,7 @@ double Ulps(double v, int k) {
 
 // A value near v: itself, a few ulps off, or shifted by amounts around the
 // tolerance (computed in double, so the edge falls on either side), or by up
-// to a little more than a cell.
+// to a few cells.
 double Near(Rng& r, double v) {
   static constexpr double kShifts[] = {0,       0.5e-10, 0.9e-10, 1e-10, 1e-10,
                                        1.1e-10, 1.5e-10, 2e-10,   3e-10, kCell};
@@ -64,7 +64,7 @@ double Near(Rng& r, double v) {
     case 2:
       return v + r.Uniform(-1.3e-10, 1.3e-10);
     default:
-      return v + r.Uniform(-1.2, 1.2) * kCell;
+      return v + r.Uniform(-4.8, 4.8) * kCell;
   }
 }
 
@@ -100,8 +100,8 @@ std::vector<double> Bases(Rng& r) {
     // neighbouring cell is no longer looked at.
     const double edge = std::floor(r.Uniform(-1e6, 1e6)) * kCell;
     b.push_back(edge);
-    b.push_back(edge + 0.1 * kCell);
-    b.push_back(edge + 0.9 * kCell);
+    b.push_back(edge + 1e-10);
+    b.push_back(edge + kCell - 1e-10);
     b.push_back(r.Uniform(-1000, 1000));
   }
   return b;
