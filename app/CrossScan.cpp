@@ -18,12 +18,13 @@
 // the accepted pairs of i are then sorted by j, which replays them in
 // ascending (i, j) order.
 //
-// With a second core, a worker thread finds the pairs of blocks of outer
-// indices and the calling thread replays each block, in order, into the
-// callbacks. Only finished blocks cross between the threads, through a small
-// queue under a mutex; the callbacks never leave the calling thread. The keys
-// of the duplicate test (a pure function of each point) are computed by the
-// worker while the caller is behind, else by the caller.
+// With a second core, both threads find the pairs of blocks of outer indices
+// and the calling thread replays each block, in order, into the callbacks:
+// the worker finds blocks ahead, and the caller finds one itself whenever the
+// block it must replay next is not ready. Only finished blocks cross between
+// the threads, under one mutex; the callbacks never leave the calling thread.
+// The keys of the duplicate test (a pure function of each point) are computed
+// by the worker while the caller is behind, else by the caller.
 #include "app/CrossScan.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -469,63 +471,85 @@ void ScanHere(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
   }
 }
 
-// Blocks go round between the two threads: the worker takes a spare one,
-// fills it and queues it; the caller takes the queued ones in order, replays
-// them and hands them back. A fixed number of blocks bounds the memory.
-class BlockQueue {
+constexpr size_t kBlocksInFlight = 12;
+// Below this many segments a second thread costs more than it saves.
+constexpr int kThreadedFrom = 4096;
+
+// Two threads share the finding; only the calling thread reports. The outer
+// indices not yet taken are kept as ranges, lowest first, and whoever takes
+// work takes the lowest: the worker whenever it has a spare block, the caller
+// whenever the block it must report next is still being found, so neither
+// sits idle while there is work. Each takes a fixed block, fills it and
+// publishes it; a block that fills up with crossings early puts the rest of
+// its range back. The caller reports the published blocks in the order of
+// their outer indices and hands them back. A fixed number of blocks bounds
+// the memory; the worker leaves one spare for the caller, so the caller can
+// always take the range it must report next.
+class SharedScan {
  public:
-  explicit BlockQueue(size_t blocks) : ring_(blocks) {
+  SharedScan(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree, int blockSteps,
+             int blockCrossings, bool withKeys)
+      : lines_(lines),
+        n_(n),
+        tree_(tree),
+        blockSteps_(blockSteps),
+        blockCrossings_(blockCrossings),
+        withKeys_(withKeys),
+        ring_(kBlocksInFlight),
+        unclaimed_{{0, n - 1}},
+        steps_(std::min(kFirstBlockSteps, blockSteps)) {
     for (Block& b : ring_) spare_.push_back(&b);
   }
 
-  // A block to fill, or nullptr once the caller has stopped the scan.
-  Block* TakeSpare() {
-    std::unique_lock lock(mutex_);
-    spareReady_.wait(lock, [&] { return stopped_ || !spare_.empty(); });
-    if (stopped_) return nullptr;
-    Block* b = spare_.back();
-    spare_.pop_back();
-    return b;
-  }
-
-  void Queue(Block* b) {
-    {
-      const std::lock_guard lock(mutex_);
-      filled_.push_back(b);
+  // The worker thread: fills blocks until nothing is left to take, the caller
+  // has stopped, or the search fails.
+  void Work() {
+    std::exception_ptr error;
+    try {
+      PairFinder finder(tree_);
+      while (const std::optional<Claim> c = WorkerClaim()) {
+        FillBlock(finder, lines_, c->first, c->end, blockCrossings_, *c->block,
+                  [&] { return stopFlag_.load(std::memory_order_relaxed); });
+        // The caller is behind: this thread has time for the keys.
+        if (withKeys_ && Backlog() != 0) ComputeKeys(*c->block);
+        Publish(*c);
+      }
+    } catch (...) {
+      error = std::current_exception();
     }
-    filledReady_.notify_one();
-  }
-
-  // The worker has queued its last block, or failed with error.
-  void Finish(std::exception_ptr error) {
     {
       const std::lock_guard lock(mutex_);
-      finished_ = true;
       error_ = std::move(error);
     }
-    filledReady_.notify_one();
+    changed_.notify_all();
   }
 
-  // The next block in order, or nullptr when the worker has finished and
-  // everything is replayed.
-  Block* TakeFilled() {
+  // The calling thread: reports every block in order, finding pairs itself
+  // whenever the next block is not ready. Returns early when the worker
+  // fails (Error() tells).
+  void Report(const Reports& reports) {
+    PairFinder finder(tree_);
     std::unique_lock lock(mutex_);
-    filledReady_.wait(lock, [&] { return finished_ || head_ < filled_.size(); });
-    if (head_ == filled_.size()) return nullptr;
-    Block* b = filled_[head_++];
-    if (head_ == filled_.size()) {
-      filled_.clear();
-      head_ = 0;
+    while (!error_) {
+      if (Block* b = TakeReady()) {
+        lock.unlock();
+        Replay(*b, reports);
+        lock.lock();
+        spare_.push_back(b);
+        changed_.notify_all();
+      } else if (nextOuter_ >= n_ - 1) {
+        return;
+      } else if (!unclaimed_.empty() &&
+                 (unclaimed_.front().first == nextOuter_ || spare_.size() >= 2)) {
+        const Claim c = ClaimLocked();
+        lock.unlock();
+        FillBlock(finder, lines_, c.first, c.end, blockCrossings_, *c.block, [] { return false; });
+        lock.lock();
+        PublishLocked(c);
+      } else {
+        changed_.wait(lock);
+      }
     }
-    return b;
-  }
-
-  void GiveBack(Block* b) {
-    {
-      const std::lock_guard lock(mutex_);
-      spare_.push_back(b);
-    }
-    spareReady_.notify_one();
   }
 
   // Tells the worker to stop at its next look.
@@ -535,15 +559,7 @@ class BlockQueue {
       stopped_ = true;
     }
     stopFlag_.store(true, std::memory_order_relaxed);
-    spareReady_.notify_one();
-  }
-
-  bool StopRequested() const { return stopFlag_.load(std::memory_order_relaxed); }
-
-  // How many filled blocks wait for the caller.
-  size_t Backlog() {
-    const std::lock_guard lock(mutex_);
-    return filled_.size() - head_;
+    changed_.notify_all();
   }
 
   std::exception_ptr Error() {
@@ -552,82 +568,136 @@ class BlockQueue {
   }
 
  private:
+  struct Range {
+    int first, last;
+  };
+  // A block and the outer indices taken for it, first .. end - 1.
+  struct Claim {
+    Block* block;
+    int first, end;
+  };
+
+  std::optional<Claim> WorkerClaim() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopped_ || unclaimed_.empty() || spare_.size() >= 2; });
+    if (stopped_ || unclaimed_.empty()) return std::nullopt;
+    return ClaimLocked();
+  }
+
+  // Takes a spare block and the start of the lowest range: as many outer
+  // indices as the last block held crossings for, within the growing step
+  // limit, so that a claim rarely reaches far past what one block can hold.
+  Claim ClaimLocked() {
+    Block* b = spare_.back();
+    spare_.pop_back();
+    Range& r = unclaimed_.front();
+    int64_t steps = steps_;
+    steps_ = NextBlockSteps(steps_, blockSteps_);
+    if (lastCrossings_ != 0) {
+      steps = std::clamp<int64_t>(lastSteps_ * blockCrossings_ / lastCrossings_, 1, steps);
+    }
+    const Claim c{b, r.first,
+                  r.last - r.first > steps ? r.first + static_cast<int>(steps) : r.last};
+    if (c.end == r.last) {
+      unclaimed_.erase(unclaimed_.begin());
+    } else {
+      r.first = c.end;
+    }
+    return c;
+  }
+
+  void Publish(const Claim& c) {
+    {
+      const std::lock_guard lock(mutex_);
+      PublishLocked(c);
+    }
+    changed_.notify_all();
+  }
+
+  void PublishLocked(const Claim& c) {
+    const Block& b = *c.block;
+    if (b.last < c.end) {
+      const Range rest{b.last, c.end};
+      unclaimed_.insert(
+          std::lower_bound(unclaimed_.begin(), unclaimed_.end(), rest,
+                           [](const Range& x, const Range& y) { return x.first < y.first; }),
+          rest);
+    }
+    lastSteps_ = b.last - b.first;
+    lastCrossings_ = static_cast<int64_t>(b.crossings.size());
+    filled_.push_back(c.block);
+  }
+
+  // The published block that starts at the next outer index to report.
+  Block* TakeReady() {
+    for (size_t k = 0; k < filled_.size(); ++k) {
+      Block* b = filled_[k];
+      if (b->first != nextOuter_) continue;
+      filled_.erase(filled_.begin() + static_cast<std::ptrdiff_t>(k));
+      nextOuter_ = b->last;
+      return b;
+    }
+    return nullptr;
+  }
+
+  size_t Backlog() {
+    const std::lock_guard lock(mutex_);
+    return filled_.size();
+  }
+
+  const std::vector<TJwwEntLine>& lines_;
+  const int n_;
+  const BoxTree& tree_;
+  const int blockSteps_;
+  const int blockCrossings_;
+  const bool withKeys_;
   std::vector<Block> ring_;
+
   std::mutex mutex_;
-  std::condition_variable spareReady_, filledReady_;
+  std::condition_variable changed_;
   std::vector<Block*> spare_;
-  std::vector<Block*> filled_;
-  size_t head_ = 0;
+  std::vector<Block*> filled_;  // published, not yet reported
+  std::vector<Range> unclaimed_;
+  int nextOuter_ = 0;  // the next outer index to report
+  int steps_;
+  int64_t lastSteps_ = 0;
+  int64_t lastCrossings_ = 0;
   bool stopped_ = false;
-  bool finished_ = false;
   std::exception_ptr error_;
   std::atomic<bool> stopFlag_{false};
 };
 
-constexpr size_t kBlocksInFlight = 4;
-// Below this many segments a second thread costs more than it saves.
-constexpr int kThreadedFrom = 4096;
-
-void FindBlocks(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree, int blockSteps,
-                int blockCrossings, bool withKeys, BlockQueue& queue) {
-  std::exception_ptr error;
-  try {
-    PairFinder finder(tree);
-    int steps = std::min(kFirstBlockSteps, blockSteps);
-    for (int i = 0; i < n - 1;) {
-      Block* b = queue.TakeSpare();
-      if (b == nullptr) break;
-      const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
-      FillBlock(finder, lines, i, stepEnd, blockCrossings, *b,
-                [&] { return queue.StopRequested(); });
-      // The caller is behind: this thread has time for the keys.
-      if (withKeys && queue.Backlog() != 0) ComputeKeys(*b);
-      i = b->last;
-      queue.Queue(b);
-      if (queue.StopRequested()) break;
-      steps = NextBlockSteps(steps, blockSteps);
-    }
-  } catch (...) {
-    error = std::current_exception();
-  }
-  queue.Finish(std::move(error));
-}
-
 // Stops the worker and waits for it however the caller leaves.
 class WorkerGuard {
  public:
-  WorkerGuard(BlockQueue& queue, std::thread& worker) : queue_(queue), worker_(worker) {}
+  WorkerGuard(SharedScan& scan, std::thread& worker) : scan_(scan), worker_(worker) {}
   WorkerGuard(const WorkerGuard&) = delete;
   WorkerGuard& operator=(const WorkerGuard&) = delete;
   ~WorkerGuard() {
-    queue_.Stop();
+    scan_.Stop();
     worker_.join();
   }
 
  private:
-  BlockQueue& queue_;
+  SharedScan& scan_;
   std::thread& worker_;
 };
 
 // False when no thread could be started; nothing has been reported then.
 bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
                     const Reports& reports, int blockSteps, int blockCrossings) {
-  BlockQueue queue(kBlocksInFlight);
+  SharedScan scan(lines, n, tree, blockSteps, blockCrossings, reports.withKeys);
   std::thread worker;
   try {
-    worker = std::thread(FindBlocks, std::cref(lines), n, std::cref(tree), blockSteps,
-                         blockCrossings, reports.withKeys, std::ref(queue));
+    worker = std::thread([&scan] { scan.Work(); });
   } catch (const std::system_error&) {
     return false;
   }
   {
-    const WorkerGuard guard(queue, worker);
-    while (Block* b = queue.TakeFilled()) {
-      Replay(*b, reports);
-      queue.GiveBack(b);
-    }
+    const WorkerGuard guard(scan, worker);
+    scan.Report(reports);
   }
-  if (const std::exception_ptr error = queue.Error()) std::rethrow_exception(error);
+  if (const std::exception_ptr error = scan.Error()) std::rethrow_exception(error);
   return true;
 }
 

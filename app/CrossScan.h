@@ -21,7 +21,7 @@ using CrossingFn = std::function<void(double px, double py)>;
 //
 // The callbacks always run on the calling thread, one after another. On a
 // machine with two or more cores a large scan finds the pairs on a second
-// thread while the calling thread reports them; that thread has ended before
+// thread too while the calling thread reports them; that thread has ended before
 // ScanCrossings returns or passes on an exception, whether thrown by a
 // callback or by the search.
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
