@@ -86,7 +86,7 @@ void TCommandLines::PutBytes(const char* bytes, std::size_t n) {
 
 void TCommandLines::TruncateLines(std::size_t lines) {
   bytes_ = Begin(lines);
-  ends_.resize(lines);
+  ends_.truncate(lines);
   blocks_.resize((bytes_ + kBlockSize - 1) >> kBlockBits);
 }
 
@@ -121,11 +121,11 @@ void TCommandLines::ForEachPiece(std::size_t n,
 
 void TCommandLines::clear() {
   std::vector<std::unique_ptr<char[]>>().swap(blocks_);
-  std::vector<std::uint64_t>().swap(ends_);
+  ends_.clear();
   bytes_ = 0;
   slots_ = 0;
 }
 
 std::size_t TCommandLines::HeldBytes() const {
-  return blocks_.size() * kBlockSize + ends_.capacity() * sizeof(std::uint64_t);
+  return blocks_.size() * kBlockSize + ends_.HeldBytes();
 }

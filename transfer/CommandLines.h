@@ -49,10 +49,39 @@ class TCommandLines {
   void ForEachSpan(std::size_t begin, std::size_t end,
                    const std::function<void(std::string_view)>& fn) const;
 
+  // Per line: the byte offset of its end, times two, plus one when the line
+  // is kept as UTF-16 units. Kept in fixed chunks, so that a growing buffer
+  // never copies its index nor holds it twice.
+  class LineEnds {
+   public:
+    std::size_t size() const { return size_; }
+    std::uint64_t operator[](std::size_t i) const { return chunks_[i >> kBits][i & kMask]; }
+    void push_back(std::uint64_t end) {
+      if ((size_ & kMask) == 0 && (size_ >> kBits) == chunks_.size())
+        chunks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kMask + 1));
+      chunks_[size_ >> kBits][size_ & kMask] = end;
+      ++size_;
+    }
+    // Keeps the first n (n <= size()).
+    void truncate(std::size_t n) {
+      size_ = n;
+      chunks_.resize((n + kMask) >> kBits);
+    }
+    void clear() {
+      std::vector<std::unique_ptr<std::uint64_t[]>>().swap(chunks_);
+      size_ = 0;
+    }
+    std::size_t HeldBytes() const { return chunks_.size() * (kMask + 1) * sizeof(std::uint64_t); }
+
+   private:
+    static constexpr std::size_t kBits = 13;
+    static constexpr std::size_t kMask = (std::size_t{1} << kBits) - 1;
+    std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
+    std::size_t size_ = 0;
+  };
+
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t bytes_ = 0;  // bytes used, across blocks
-  // Per line: the byte offset of its end, times two, plus one when the line
-  // is kept as UTF-16 units.
-  std::vector<std::uint64_t> ends_;
+  LineEnds ends_;
   std::size_t slots_ = 0;
 };
