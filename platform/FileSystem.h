@@ -1,6 +1,7 @@
 // File-system stand-ins with one meaning on every platform. Paths are UTF-16.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,17 @@ bool DeleteFileAt(const std::u16string& path);
 // Reads every byte of the file, letting others read but not write meanwhile.
 // nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::u16string& path);
+
+// Receives the next piece of a file's bytes.
+using PieceFn = std::function<void(std::string_view piece)>;
+// Reads the file twice over one handle, letting others read but not write
+// meanwhile: every piece to first, then from the start again every piece to
+// second. The pieces are at most pieceBytes long and pass through one reused
+// buffer, so a large file is never held whole. False when the file cannot be
+// opened or a read fails; a failure in the second pass comes after some of
+// its pieces.
+bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
+                   const PieceFn& second);
 
 // Replaces the file's content with bytes so that a reader never sees a
 // partial file: the bytes go to a temporary file in the same folder, which is

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "platform/FileSystem.h"
@@ -112,6 +114,52 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
   }
   close(fd);
   return result;
+}
+
+namespace {
+
+// Closes the descriptor however the reading ends.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads the file from its start to its end in pieces; false when a read fails.
+bool ReadPieces(int fd, char* buffer, std::size_t size, const PieceFn& fn) {
+  if (lseek(fd, 0, SEEK_SET) != 0) return false;
+  for (;;) {
+    const ssize_t n = read(fd, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    fn(std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+}
+
+}  // namespace
+
+bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
+                   const PieceFn& second) {
+  const std::optional<std::string> p = SystemPath(path);
+  if (!p) return false;
+  // Non-blocking so that a FIFO put in the file's place cannot hang us.
+  const OpenFile file(open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.fd() < 0) return false;
+  struct stat st {};
+  if (fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::size_t size = std::max<std::size_t>(pieceBytes, 1);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  return ReadPieces(file.fd(), buffer.get(), size, first) &&
+         ReadPieces(file.fd(), buffer.get(), size, second);
 }
 
 bool ReplaceFileContentWith(const std::u16string& path,

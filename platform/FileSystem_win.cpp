@@ -1,8 +1,10 @@
 // File-system stand-ins over the Win32 wide-character API.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "platform/FileSystem.h"
@@ -141,6 +143,36 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
     bytes.append(buf, got);
   }
   return bytes;
+}
+
+namespace {
+
+// Reads the file from its start to its end in pieces; false when a read fails.
+bool ReadPieces(HANDLE h, char* buffer, DWORD size, const PieceFn& fn) {
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN)) return false;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h, buffer, size, &got, nullptr)) return false;
+    if (got == 0) return true;
+    fn(std::string_view(buffer, got));
+  }
+}
+
+}  // namespace
+
+bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
+                   const PieceFn& second) {
+  if (!Usable(path)) return false;
+  // Sharing read only, as for ReadWholeFile: nobody can write between the passes.
+  Handle h(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!h.ok() || GetFileType(h.get()) != FILE_TYPE_DISK) return false;
+  constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+  const auto size = static_cast<DWORD>(std::clamp<std::size_t>(pieceBytes, 1, kLargestRead));
+  const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  return ReadPieces(h.get(), buffer.get(), size, first) &&
+         ReadPieces(h.get(), buffer.get(), size, second);
 }
 
 bool ReplaceFileContentWith(const std::u16string& path,

@@ -217,46 +217,72 @@ std::u16string DecodeAs(TextEncoding encoding, std::string_view bytes) {
   return DecodeAnsi(bytes);
 }
 
-// The end of the piece that starts at `start`: just after the first LF at or
-// beyond start + pieceBytes that is a character of its own, or the end of the
-// text, so that no character and no CR LF pair is ever cut. In the byte
-// encodings a LF after a byte below 80 hex stands alone: only such a byte
-// cannot start a double-byte character (Windows' CP932 decoder takes a lead
-// byte and a following LF as one invalid character).
-std::size_t PieceEnd(std::string_view text, std::size_t start, std::size_t pieceBytes,
-                     TextEncoding encoding) {
-  const bool wide = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
-  const std::size_t unit = wide ? 2 : 1;
-  std::size_t from = start + std::max<std::size_t>(pieceBytes, unit);
-  from -= (from - start) % unit;  // stay on a code unit boundary
-  for (std::size_t i = from; i + unit <= text.size(); i += unit) {
-    bool lf = false;
-    if (!wide) {
-      lf = text[i] == '\n' && static_cast<unsigned char>(text[i - 1]) < 0x80;
-    } else if (encoding == TextEncoding::Utf16LE) {
-      lf = text[i] == '\n' && text[i + 1] == '\0';
-    } else {
-      lf = text[i] == '\0' && text[i + 1] == '\n';
+// Where a piece of text may end: just after a LF that is a character of its
+// own, so that no character and no CR LF pair is ever cut; 0 when there is no
+// such LF. In the byte encodings a LF after a byte below 80 hex stands alone:
+// only such a byte cannot start a double-byte character (Windows' CP932
+// decoder takes a lead byte and a following LF as one invalid character). The
+// text always starts on a character that follows a LF, or at its beginning.
+std::size_t LastCut(std::string_view text, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    const std::size_t lfAt = encoding == TextEncoding::Utf16LE ? 0 : 1;
+    for (std::size_t i = text.size() & ~std::size_t{1}; i >= 2; i -= 2) {
+      if (text[i - 2 + lfAt] == '\n' && text[i - 1 - lfAt] == '\0') return i;
     }
-    if (lf) return i + unit;
+    return 0;
   }
-  return text.size();
+  for (std::size_t i = text.size(); i >= 1; --i) {
+    if (text[i - 1] != '\n') continue;
+    if (i == 1 || static_cast<unsigned char>(text[i - 2]) < 0x80) return i;
+  }
+  return 0;
 }
 
 }  // namespace
 
-TextEncoding ForEachDecodedLine(std::string_view bytes, const LineFn& fn, std::size_t pieceBytes) {
-  const Mark mark = FindByteOrderMark(bytes);
-  const std::string_view text = bytes.substr(mark.length);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = PieceEnd(text, start, pieceBytes, mark.encoding);
-    const std::u16string piece = DecodeAs(mark.encoding, text.substr(start, end - start));
-    // NUL ends the whole text, not just this piece.
-    if (ForEachLine(piece, fn)) break;
-    start = end;
+LineDecoder::LineDecoder(LineFn fn) : fn_(std::move(fn)) {}
+
+void LineDecoder::Feed(std::string_view bytes) {
+  if (ended_) return;
+  pending_ += bytes;
+  if (!encoding_) {
+    // The longest mark has three bytes.
+    if (pending_.size() < kUtf8Mark.size()) return;
+    const Mark mark = FindByteOrderMark(pending_);
+    encoding_ = mark.encoding;
+    pending_.erase(0, mark.length);
   }
-  return mark.encoding;
+  Decode(LastCut(pending_, *encoding_));
+}
+
+TextEncoding LineDecoder::Finish() {
+  if (!encoding_) {
+    const Mark mark = FindByteOrderMark(pending_);
+    encoding_ = mark.encoding;
+    pending_.erase(0, mark.length);
+  }
+  if (!ended_) Decode(pending_.size());
+  pending_.clear();
+  return *encoding_;
+}
+
+void LineDecoder::Decode(std::size_t end) {
+  if (end == 0) return;
+  const std::u16string piece = DecodeAs(*encoding_, std::string_view(pending_).substr(0, end));
+  pending_.erase(0, end);
+  // NUL ends the whole text, not just this piece.
+  if (ForEachLine(piece, fn_)) {
+    ended_ = true;
+    pending_.clear();
+  }
+}
+
+TextEncoding ForEachDecodedLine(std::string_view bytes, const LineFn& fn, std::size_t pieceBytes) {
+  LineDecoder decoder(fn);
+  const std::size_t step = std::max<std::size_t>(pieceBytes, 1);
+  for (std::size_t start = 0; start < bytes.size(); start += step)
+    decoder.Feed(bytes.substr(start, step));
+  return decoder.Finish();
 }
 
 std::optional<DecodedText> LoadText(const std::u16string& path) {

@@ -59,11 +59,30 @@ bool ForEachLine(std::u16string_view text, Fn&& fn) {
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 using LineFn = std::function<void(std::u16string_view line)>;
-// Decodes bytes as DecodeWithByteOrderMark does and calls fn for every line
-// that SplitLines would give of the whole decoded text, in order; returns the
-// encoding. The text is decoded piece by piece, each piece ending just after a
-// LF, so a large file is never held decoded in full. pieceBytes is the
-// smallest piece; tests make it tiny.
+
+// Decodes a text that arrives in pieces of bytes, cut anywhere, and calls fn
+// for every line that SplitLines would give of the whole text decoded as
+// DecodeWithByteOrderMark decodes it. Only the bytes after the last line end
+// fed are held: a large file is never held whole, in bytes or decoded.
+class LineDecoder {
+ public:
+  explicit LineDecoder(LineFn fn);
+  // The next bytes of the text.
+  void Feed(std::string_view bytes);
+  // The text has ended: the last line, then the encoding the mark chose.
+  TextEncoding Finish();
+
+ private:
+  void Decode(std::size_t end);
+
+  LineFn fn_;
+  std::string pending_;                   // fed, not yet decoded
+  std::optional<TextEncoding> encoding_;  // once the mark is known
+  bool ended_ = false;                    // a NUL has ended the text
+};
+
+// The same for a text held whole, decoded in pieces of about pieceBytes
+// (tests make them tiny); returns the encoding.
 TextEncoding ForEachDecodedLine(std::string_view bytes, const LineFn& fn,
                                 std::size_t pieceBytes = std::size_t{1} << 20);
 

@@ -175,8 +175,9 @@ class TJGdata {
   static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // --- reading the transfer file -------------------------------------------
-  // Loads fn whole and interprets every line. A missing or unreadable file
-  // leaves the data as it was; nothing is reported.
+  // Reads fn and interprets every line. A missing or unreadable file leaves
+  // the data as it was and gives false. (Should a read fail midway through
+  // the interpreting pass, the records before the failure stay taken in.)
   bool OpenTempFile(const std::u16string& fn);
 
   // --- command buffer and file writing ----------------------------------------

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <exception>
 #include <new>
-#include <optional>
 #include <string_view>
 
 #include "platform/FileSystem.h"
@@ -14,12 +13,8 @@
 
 namespace {
 
-// The lines of a file whose lines end at LF: one more than its LF bytes, which
-// a LF in any of our encodings contains. Files with CR alone as line end count
-// low; the arrays then grow as they would without this count.
-std::size_t LinesAtMost(std::string_view bytes) {
-  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-}
+// The file is read in pieces of this size through one buffer.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -27,23 +22,37 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileThere(fn)) return false;
 
-  std::optional<std::string> bytes;
+  r_LineNo = 0;
+  // The first pass counts the file's LF bytes: its lines number one more at
+  // most (a LF in any of our encodings contains that byte; a file with CR
+  // alone as line end counts low, and the arrays then grow as they would
+  // without the count). The second decodes the lines piece by piece and
+  // interprets them in place, so the file is never held whole, in bytes or
+  // decoded, and no line is copied.
+  std::size_t lineFeeds = 0;
+  bool read = false;
+  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
   try {
-    bytes = platform::ReadWholeFile(fn);
+    platform::LineDecoder decoder([this](std::u16string_view line) { ReadTempLine(line); });
+    read = platform::ReadFileTwice(
+        fn, kPieceBytes,
+        [&lineFeeds](std::string_view piece) {
+          lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        },
+        [&](std::string_view piece) {
+          r_Lines = lineFeeds + 1;
+          decoder.Feed(piece);
+        });
+    if (read) encoding = decoder.Finish();
   } catch (const std::bad_alloc&) {
     throw;  // exhausted memory ends the program like any other allocation
   } catch (...) {
-    // An unreadable file is treated as a missing one: nothing is interpreted.
-    return false;
+    read = false;
   }
-  if (!bytes) return false;
-
-  r_LineNo = 0;
-  r_Lines = LinesAtMost(*bytes);
-  // Lines are decoded piece by piece and interpreted in place: a large file is
-  // never held decoded in full, and no line is copied.
-  const platform::TextEncoding encoding = platform::ForEachDecodedLine(
-      *bytes, [this](std::u16string_view line) { ReadTempLine(line); });
+  // An unreadable file is treated as a missing one. The second pass reads
+  // what the first has just read through the same handle, with writers shut
+  // out; should it still fail, the records before the failure stay taken in.
+  if (!read) return false;
   MojiCode = encoding == platform::TextEncoding::Utf8;
   return true;
 }

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,76 @@ TEST(ReadWholeFile, FailsWhenThereIsNoFileToRead) {
   EXPECT_FALSE(platform::ReadWholeFile(u"").has_value());
   // An embedded NUL must not quietly read the file named by the part before it.
   EXPECT_FALSE(platform::ReadWholeFile(dir.File(u"f") + std::u16string(u"\0x", 2)).has_value());
+}
+
+// --- ReadFileTwice ---------------------------------------------------------------
+
+// The pieces each pass received, joined, and how many there were.
+struct Passes {
+  std::string first, second;
+  int firstPieces = 0, secondPieces = 0;
+};
+
+bool ReadTwice(const std::u16string& path, std::size_t pieceBytes, Passes& p) {
+  return platform::ReadFileTwice(
+      path, pieceBytes,
+      [&p, pieceBytes](std::string_view piece) {
+        EXPECT_LE(piece.size(), pieceBytes);
+        p.first += piece;
+        ++p.firstPieces;
+      },
+      [&p, pieceBytes](std::string_view piece) {
+        EXPECT_LE(piece.size(), pieceBytes);
+        // The second pass starts only once the first has ended.
+        EXPECT_GT(p.firstPieces, 0);
+        p.second += piece;
+        ++p.secondPieces;
+      });
+}
+
+TEST(ReadFileTwice, BothPassesGetEveryByteInOrder) {
+  TempDir dir;
+  std::string bytes;
+  for (int k = 0; k < 1000; ++k) bytes += static_cast<char>(k * 7 % 256);
+  WriteBytes(dir.Path() / "f.bin", bytes);
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{7}, std::size_t{1000}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(piece);
+    Passes p;
+    ASSERT_TRUE(ReadTwice(dir.File(u"f.bin"), piece, p));
+    EXPECT_EQ(p.first, bytes);
+    EXPECT_EQ(p.second, bytes);
+    EXPECT_EQ(p.firstPieces, p.secondPieces);
+  }
+  WriteBytes(dir.Path() / "empty.bin", "");
+  Passes empty;
+  EXPECT_TRUE(ReadTwice(dir.File(u"empty.bin"), 16, empty));
+  EXPECT_EQ(empty.firstPieces + empty.secondPieces, 0);
+}
+
+TEST(ReadFileTwice, FailsWithoutAPieceWhenThereIsNoFileToRead) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "sub");
+  WriteBytes(dir.Path() / "f", "x");
+  for (const std::u16string& path : {dir.File(u"missing.txt"), dir.File(u"sub"), std::u16string(),
+                                     dir.File(u"f") + std::u16string(u"\0x", 2)}) {
+    Passes p;
+    EXPECT_FALSE(ReadTwice(path, 16, p));
+    EXPECT_EQ(p.firstPieces, 0);
+  }
+}
+
+// An exception from a piece's reader passes through and leaves the file
+// closed: it can be replaced at once (Windows refuses while it is open).
+TEST(ReadFileTwice, ExceptionFromTheReaderPassesThroughAndClosesTheFile) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "f.txt", "old");
+  EXPECT_THROW(platform::ReadFileTwice(
+                   dir.File(u"f.txt"), 16, [](std::string_view) {},
+                   [](std::string_view) { throw std::runtime_error("stop"); }),
+               std::runtime_error);
+  EXPECT_TRUE(platform::ReplaceFileContent(dir.File(u"f.txt"), "new"));
+  EXPECT_EQ(ReadBytes(dir.Path() / "f.txt"), "new");
 }
 
 // --- ReplaceFileContent ----------------------------------------------------------

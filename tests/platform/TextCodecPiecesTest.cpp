@@ -2,6 +2,7 @@
 // text at once, whatever the bytes, the mark and the piece size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +68,32 @@ TEST(ForEachDecodedLine, RandomBytesAnyMarkAnyPieceSize) {
     const int length = static_cast<int>(rng() % 64);
     for (int k = 0; k < length; ++k) bytes += static_cast<char>(alphabet[rng() % sizeof alphabet]);
     ExpectSameLines(bytes, 1 + rng() % 9);
+    if (HasFailure()) return;  // one reported input is enough
+  }
+}
+
+// The decoder as the file reader drives it: pieces of any size, cut
+// anywhere, one after another.
+TEST(LineDecoder, PiecesCutAnywhereGiveTheLinesOfTheWholeText) {
+  const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+  const unsigned char alphabet[] = {'a', '\r', '\n', '\0', 0x88, 0x95, 0xC7, 0xE3, 0x81, 0xFF};
+  std::mt19937 rng(20261217);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes = marks[rng() % 4];
+    const int length = static_cast<int>(rng() % 48);
+    for (int k = 0; k < length; ++k) bytes += static_cast<char>(alphabet[rng() % sizeof alphabet]);
+    Split fed;
+    platform::LineDecoder decoder(
+        [&fed](std::u16string_view line) { fed.lines.emplace_back(line); });
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t take = std::min<std::size_t>(rng() % 6, bytes.size() - at);
+      decoder.Feed(std::string_view(bytes).substr(at, take));  // empty pieces too
+      at += take;
+    }
+    fed.encoding = decoder.Finish();
+    const Split whole = Whole(bytes);
+    EXPECT_EQ(fed.encoding, whole.encoding);
+    EXPECT_EQ(fed.lines, whole.lines);
     if (HasFailure()) return;  // one reported input is enough
   }
 }
