@@ -217,21 +217,22 @@ std::u16string DecodeAs(TextEncoding encoding, std::string_view bytes) {
   return DecodeAnsi(bytes);
 }
 
-// Where a piece of text may end: just after a LF that is a character of its
-// own, so that no character and no CR LF pair is ever cut; 0 when there is no
-// such LF. In the byte encodings a LF after a byte below 80 hex stands alone:
-// only such a byte cannot start a double-byte character (Windows' CP932
-// decoder takes a lead byte and a following LF as one invalid character). The
-// text always starts on a character that follows a LF, or at its beginning.
-std::size_t LastCut(std::string_view text, TextEncoding encoding) {
+// Where a piece of text may end: just after the last LF that is a character
+// of its own, so that no character and no CR LF pair is ever cut; 0 when
+// there is none after the first `from` bytes (which are known to hold none).
+// In the byte encodings a LF after a byte below 80 hex stands alone: only
+// such a byte cannot start a double-byte character (Windows' CP932 decoder
+// takes a lead byte and a following LF as one invalid character). The text
+// always starts on a character that follows a LF, or at its beginning.
+std::size_t LastCut(std::string_view text, std::size_t from, TextEncoding encoding) {
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
     const std::size_t lfAt = encoding == TextEncoding::Utf16LE ? 0 : 1;
-    for (std::size_t i = text.size() & ~std::size_t{1}; i >= 2; i -= 2) {
+    for (std::size_t i = text.size() & ~std::size_t{1}; i >= from + 2; i -= 2) {
       if (text[i - 2 + lfAt] == '\n' && text[i - 1 - lfAt] == '\0') return i;
     }
     return 0;
   }
-  for (std::size_t i = text.size(); i >= 1; --i) {
+  for (std::size_t i = text.size(); i >= from + 1; --i) {
     if (text[i - 1] != '\n') continue;
     if (i == 1 || static_cast<unsigned char>(text[i - 2]) < 0x80) return i;
   }
@@ -252,7 +253,10 @@ void LineDecoder::Feed(std::string_view bytes) {
     encoding_ = mark.encoding;
     pending_.erase(0, mark.length);
   }
-  Decode(LastCut(pending_, *encoding_));
+  Decode(LastCut(pending_, scanned_, *encoding_));
+  // What is left after the last cut holds none: a long line is searched once.
+  const bool wide = *encoding_ == TextEncoding::Utf16LE || *encoding_ == TextEncoding::Utf16BE;
+  scanned_ = wide ? pending_.size() & ~std::size_t{1} : pending_.size();
 }
 
 TextEncoding LineDecoder::Finish() {

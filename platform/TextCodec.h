@@ -77,6 +77,7 @@ class LineDecoder {
 
   LineFn fn_;
   std::string pending_;                   // fed, not yet decoded
+  std::size_t scanned_ = 0;               // bytes of pending_ known to hold no cut
   std::optional<TextEncoding> encoding_;  // once the mark is known
   bool ended_ = false;                    // a NUL has ended the text
 };
