@@ -50,7 +50,10 @@ AxisKey AxisOf(double v) {
     const auto bits = std::bit_cast<int64_t>(v);
     return {bits, bits, static_cast<uint32_t>(bits) & 0xFFFF};
   }
-  const double t = v * kCellsPerUnit;
+  // Cells are centred on the multiples of 2^-32: drawings put points on round
+  // coordinates, which then lie mid-cell and need no neighbour cell. The
+  // half is added exactly, as |t| < 2^52.
+  const double t = v * kCellsPerUnit + 0.5;
   const int64_t cell = FloorToInt(t);
   const double f = t - static_cast<double>(cell);
   const auto step = static_cast<uint32_t>(FloorToInt(v * kStepsPerUnit));

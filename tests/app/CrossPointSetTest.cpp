@@ -98,7 +98,7 @@ std::vector<double> Bases(Rng& r) {
   for (int k = 0; k < 12; ++k) {
     // Cell edges, and the threshold inside a cell beyond which the
     // neighbouring cell is no longer looked at.
-    const double edge = std::floor(r.Uniform(-1e6, 1e6)) * kCell;
+    const double edge = (std::floor(r.Uniform(-1e6, 1e6)) + 0.5) * kCell;
     b.push_back(edge);
     b.push_back(edge + 1e-10);
     b.push_back(edge + kCell - 1e-10);
