@@ -89,33 +89,6 @@ bool DeleteFileAt(const std::u16string& path) {
   return unlink(p->c_str()) == 0;
 }
 
-std::optional<std::string> ReadWholeFile(const std::u16string& path) {
-  const std::optional<std::string> p = SystemPath(path);
-  if (!p) return std::nullopt;
-  // Non-blocking so that a FIFO put in the file's place cannot hang us.
-  const int fd = open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> result;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-      const ssize_t n = read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) break;
-      if (n == 0) {
-        result = std::move(bytes);
-        break;
-      }
-      bytes.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-  close(fd);
-  return result;
-}
-
 namespace {
 
 // Closes the descriptor however the reading ends.
@@ -133,6 +106,23 @@ class OpenFile {
   int fd_;
 };
 
+// A descriptor open for reading on a regular file, with its size; -1 when
+// there is none at path.
+int OpenRegularFile(const std::u16string& path, std::size_t& size) {
+  const std::optional<std::string> p = SystemPath(path);
+  if (!p) return -1;
+  // Non-blocking so that a FIFO put in the file's place cannot hang us.
+  const int fd = open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
 // Reads the file from its start to its end in pieces; false when a read fails.
 bool ReadPieces(int fd, char* buffer, std::size_t size, const PieceFn& fn) {
   if (lseek(fd, 0, SEEK_SET) != 0) return false;
@@ -147,15 +137,25 @@ bool ReadPieces(int fd, char* buffer, std::size_t size, const PieceFn& fn) {
 
 }  // namespace
 
+std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+  std::size_t size = 0;
+  const OpenFile file(OpenRegularFile(path, size));
+  if (file.fd() < 0) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(size);
+  char buffer[1 << 16];
+  if (!ReadPieces(file.fd(), buffer, sizeof buffer,
+                  [&bytes](std::string_view piece) { bytes += piece; })) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
                    const PieceFn& second) {
-  const std::optional<std::string> p = SystemPath(path);
-  if (!p) return false;
-  // Non-blocking so that a FIFO put in the file's place cannot hang us.
-  const OpenFile file(open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  std::size_t fileSize = 0;
+  const OpenFile file(OpenRegularFile(path, fileSize));
   if (file.fd() < 0) return false;
-  struct stat st {};
-  if (fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const std::size_t size = std::max<std::size_t>(pieceBytes, 1);
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
   return ReadPieces(file.fd(), buffer.get(), size, first) &&

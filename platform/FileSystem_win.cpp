@@ -124,28 +124,21 @@ bool DeleteFileAt(const std::u16string& path) {
   return DeleteFileW(Wide(path)) != 0;
 }
 
-std::optional<std::string> ReadWholeFile(const std::u16string& path) {
-  if (!Usable(path)) return std::nullopt;
-  // Sharing read only: the open fails while someone is writing the file,
-  // and nobody can start writing while we read.
-  Handle h(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!h.ok() || GetFileType(h.get()) != FILE_TYPE_DISK) return std::nullopt;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return std::nullopt;
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buf[1 << 16];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return std::nullopt;
-    if (got == 0) break;
-    bytes.append(buf, got);
-  }
-  return bytes;
-}
-
 namespace {
+
+// A handle for reading a file on disk, or INVALID_HANDLE_VALUE. Sharing read
+// only: the open fails while someone is writing the file, and nobody can
+// start writing while we read.
+HANDLE OpenDiskFile(const std::u16string& path) {
+  if (!Usable(path)) return INVALID_HANDLE_VALUE;
+  const HANDLE h = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
+  }
+  return h;
+}
 
 // Reads the file from its start to its end in pieces; false when a read fails.
 bool ReadPieces(HANDLE h, char* buffer, DWORD size, const PieceFn& fn) {
@@ -161,13 +154,26 @@ bool ReadPieces(HANDLE h, char* buffer, DWORD size, const PieceFn& fn) {
 
 }  // namespace
 
+std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+  Handle h(OpenDiskFile(path));
+  if (!h.ok()) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buffer[1 << 16];
+  if (!ReadPieces(h.get(), buffer, sizeof buffer,
+                  [&bytes](std::string_view piece) { bytes += piece; })) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
                    const PieceFn& second) {
-  if (!Usable(path)) return false;
-  // Sharing read only, as for ReadWholeFile: nobody can write between the passes.
-  Handle h(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!h.ok() || GetFileType(h.get()) != FILE_TYPE_DISK) return false;
+  // Writers stay shut out between the passes.
+  Handle h(OpenDiskFile(path));
+  if (!h.ok()) return false;
   constexpr std::size_t kLargestRead = std::size_t{1} << 30;
   const auto size = static_cast<DWORD>(std::clamp<std::size_t>(pieceBytes, 1, kLargestRead));
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);

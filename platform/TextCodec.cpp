@@ -224,8 +224,12 @@ std::u16string DecodeAs(TextEncoding encoding, std::string_view bytes) {
 // such a byte cannot start a double-byte character (Windows' CP932 decoder
 // takes a lead byte and a following LF as one invalid character). The text
 // always starts on a character that follows a LF, or at its beginning.
+bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
 std::size_t LastCut(std::string_view text, std::size_t from, TextEncoding encoding) {
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+  if (IsUtf16(encoding)) {
     const std::size_t lfAt = encoding == TextEncoding::Utf16LE ? 0 : 1;
     for (std::size_t i = text.size() & ~std::size_t{1}; i >= from + 2; i -= 2) {
       if (text[i - 2 + lfAt] == '\n' && text[i - 1 - lfAt] == '\0') return i;
@@ -255,8 +259,7 @@ void LineDecoder::Feed(std::string_view bytes) {
   }
   Decode(LastCut(pending_, scanned_, *encoding_));
   // What is left after the last cut holds none: a long line is searched once.
-  const bool wide = *encoding_ == TextEncoding::Utf16LE || *encoding_ == TextEncoding::Utf16BE;
-  scanned_ = wide ? pending_.size() & ~std::size_t{1} : pending_.size();
+  scanned_ = IsUtf16(*encoding_) ? pending_.size() & ~std::size_t{1} : pending_.size();
 }
 
 TextEncoding LineDecoder::Finish() {
