@@ -13,8 +13,8 @@ bool Drawable(double r) { return std::isfinite(r); }
 
 }  // namespace
 
-void TForm1::RunGaibuProc() {
-  if (!JG) return;
+bool TForm1::RunGaibuProc() {
+  if (!JG) return false;
   TJGdata& g = *JG;
   if (g.Zusun) {
     g.SendMem(u"bz");
@@ -55,7 +55,7 @@ void TForm1::RunGaibuProc() {
 
   StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
-  g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
+  return g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
 }
 
 void TForm1::AddCrossPnt(double px, double py) {

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -81,5 +82,9 @@ void TForm1::SaveDatFile() {
   }
   // After a failed save the next run starts from the defaults rather than
   // from values this run did not confirm.
-  if (!written && FileThere(DatFile)) RemoveFile(DatFile);
+  // A holder that kept the file through the retries of the save rarely lets
+  // go in the next second; the old file is whole meanwhile either way.
+  if (!written && FileThere(DatFile)) {
+    platform::DeleteFileWhenFree(DatFile, std::chrono::milliseconds(1000));
+  }
 }

@@ -1,10 +1,14 @@
 #include "app/Unit1.h"
 
 #include <cmath>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "app/RunFailure.h"
+#include "platform/FileSystem.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -275,10 +279,26 @@ void TForm1::Button2Click() {
 
 void TForm1::FormClose() {
   if (OKflag && JG) {
-    RunGaibuProc();
-    Fmx = Left();
-    Fmy = Top();
-    SaveDatFile();
+    // When the drawing cannot be changed the user hears why, and the run
+    // ends as Cancel would: the transfer file and the settings as they were.
+    std::u16string failure;
+    try {
+      if (!RunGaibuProc()) failure = SaveFailureMessage(platform::LastWriteFault());
+    } catch (const std::bad_alloc&) {
+      failure = kOutOfMemoryMessage;
+    } catch (const std::exception&) {
+      failure = kRunFailedMessage;
+    }
+    if (failure.empty()) {
+      Fmx = Left();
+      Fmy = Top();
+      SaveDatFile();
+    } else {
+      // What the run held goes first, so that the message itself has memory.
+      pnt.Clear();
+      JG.reset();
+      ShowMessage(failure);
+    }
   }
   JG.reset();
 }

@@ -76,7 +76,9 @@ class TForm1 : public tk::TForm {
   void SaveDatFile();
 
   // --- the transformation --------------------------------------------------------
-  void RunGaibuProc();
+  // True when the answer is in place; false when it could not be written
+  // (the transfer file is then as it was).
+  bool RunGaibuProc();
   void AddCrossPnt(double px, double py);
   // The same with the point's key in pnt already at hand.
   void AddCrossPnt(double px, double py, const TCrossPointSet::Key& key);

@@ -4,6 +4,9 @@
 // windows.h first: commctrl.h needs its types.
 #include <commctrl.h>
 
+#include <new>
+
+#include "app/RunFailure.h"
 #include "app/Unit1.h"
 #include "platform/ExePath.h"
 #include "platform/Toolkit_win.h"
@@ -36,6 +39,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TForm1 form1(*toolkit, application, platform::ExecutableFullPath());
     form1.ShowAndRun();
     return 0;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out while the transfer file was read; it is untouched. The
+    // unwinding freed what was read, so the message box has room.
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(kOutOfMemoryMessage),
+                reinterpret_cast<const wchar_t*>(kAppTitle), MB_OK | MB_TASKMODAL);
+    return 1;
   } catch (...) {
     return 1;  // no window could be made: nothing to tell the user through
   }

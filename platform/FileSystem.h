@@ -1,6 +1,7 @@
 // File-system stand-ins with one meaning on every platform. Paths are UTF-16.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -16,6 +17,10 @@ bool IsRegularFile(const std::u16string& path);
 // Deletes a file with the result rules of RemoveFile: false for an empty or
 // invalid path, a missing folder or file, denied access or a file in use.
 bool DeleteFileAt(const std::u16string& path);
+
+// The same, trying again for up to patience while another program holds the
+// file (a scanner or sync client that let go in time never makes it fail).
+bool DeleteFileWhenFree(const std::u16string& path, std::chrono::milliseconds patience);
 
 // Reads every byte of the file, letting others read but not write meanwhile.
 // nullopt when it cannot be opened or read.
@@ -34,8 +39,10 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
 
 // Replaces the file's content with bytes so that a reader never sees a
 // partial file: the bytes go to a temporary file in the same folder, which is
-// flushed and then renamed over path. False on any failure; the temporary
-// file is removed then and path is left as it was.
+// flushed and then renamed over path. While another program holds path or
+// the temporary file for a moment, the rename and the clean-up are tried
+// again for about three seconds. False on any failure; the temporary file is
+// removed then and path is left as it was.
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes);
 
 // Takes one piece of the new content; false when it could not be written.
@@ -46,5 +53,16 @@ using ContentSink = std::function<bool(std::string_view)>;
 // from produce, leaves path as it was.
 bool ReplaceFileContentWith(const std::u16string& path,
                             const std::function<bool(const ContentSink&)>& produce);
+
+// Why the last replacement on this thread failed, in terms a user can act on.
+enum class WriteFault {
+  None,      // it succeeded
+  InUse,     // another program held the file past the retries
+  Denied,    // the file or its folder may not be written (read-only, no rights)
+  NoRoom,    // the disk or the user's quota is full
+  NoMemory,  // memory ran out while the content was made
+  Other,
+};
+WriteFault LastWriteFault();
 
 }  // namespace platform

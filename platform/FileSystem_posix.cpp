@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <random>
 
 #include "platform/FileSystem.h"
@@ -89,6 +90,15 @@ bool DeleteFileAt(const std::u16string& path) {
   return unlink(p->c_str()) == 0;
 }
 
+// Nothing here holds a file against deletion the way Windows sharing does,
+// and the length rule of RemoveFile is not the program's own.
+bool DeleteFileWhenFree(const std::u16string& path, std::chrono::milliseconds) {
+  const std::optional<std::string> p = SystemPath(path);
+  struct stat st {};
+  if (!p || lstat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return unlink(p->c_str()) == 0;
+}
+
 namespace {
 
 // Closes the descriptor however the reading ends.
@@ -162,41 +172,76 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
          ReadPieces(file.fd(), buffer.get(), size, second);
 }
 
-bool ReplaceFileContentWith(const std::u16string& path,
-                            const std::function<bool(const ContentSink&)>& produce) {
+namespace {
+
+thread_local WriteFault lastWriteFault = WriteFault::None;
+
+WriteFault FaultOf(int error) {
+  switch (error) {
+    case EBUSY:
+    case ETXTBSY:
+      return WriteFault::InUse;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return WriteFault::Denied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return WriteFault::NoRoom;
+    case ENOMEM:
+      return WriteFault::NoMemory;
+    default:
+      return WriteFault::Other;
+  }
+}
+
+// Records why the step failed; false, so that it reads as the step's result.
+bool Failed(WriteFault fault) {
+  lastWriteFault = fault;
+  return false;
+}
+
+bool Replace(const std::u16string& path, const std::function<bool(const ContentSink&)>& produce) {
   const std::optional<std::string> p = SystemPath(path);
   if (!p) return false;
 
   mode_t mode = 0666;
   struct stat st {};
   if (stat(p->c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || IsReadOnly(*p, st)) return false;
+    if (!S_ISREG(st.st_mode) || IsReadOnly(*p, st)) return Failed(WriteFault::Denied);
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
-    return false;
+    return Failed(FaultOf(errno));
   }
 
+  // A short name of its own in the same folder: a long file name plus a
+  // suffix could pass the length limit of one name.
   std::random_device rd;
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".kx38tmp%08x", static_cast<unsigned>(rd()));
-    temp = *p + suffix;
+    char name[32];
+    std::snprintf(name, sizeof name, "kx38tmp%08x.tmp", static_cast<unsigned>(rd()));
+    temp = FolderOf(*p) + "/" + name;
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return Failed(FaultOf(errno));
   }
   if (fd < 0) return false;
 
   bool ok = false;
   try {
+    errno = 0;
     ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
+    if (!ok) Failed(FaultOf(errno));
+  } catch (const std::bad_alloc&) {
+    Failed(WriteFault::NoMemory);
   } catch (...) {
-    ok = false;
+    Failed(WriteFault::Other);
   }
-  ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), p->c_str()) == 0;
+  if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) ok = Failed(FaultOf(errno));
+  if (close(fd) != 0 && ok) ok = Failed(FaultOf(errno));
+  if (ok && rename(temp.c_str(), p->c_str()) != 0) ok = Failed(FaultOf(errno));
   if (!ok) {
     unlink(temp.c_str());
     return false;
@@ -210,8 +255,20 @@ bool ReplaceFileContentWith(const std::u16string& path,
   return true;
 }
 
+}  // namespace
+
+bool ReplaceFileContentWith(const std::u16string& path,
+                            const std::function<bool(const ContentSink&)>& produce) {
+  lastWriteFault = WriteFault::Other;
+  const bool ok = Replace(path, produce);
+  if (ok) lastWriteFault = WriteFault::None;
+  return ok;
+}
+
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
   return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
 }
+
+WriteFault LastWriteFault() { return lastWriteFault; }
 
 }  // namespace platform

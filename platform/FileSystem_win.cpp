@@ -1,13 +1,17 @@
-// File-system stand-ins over the Win32 wide-character API.
+// File-system stand-ins over the Win32 wide-character API. Every path goes
+// to the system in its extended-length form, so no call is bound to MAX_PATH.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <random>
 
+#include "platform/BusyRetry.h"
 #include "platform/FileSystem.h"
+#include "platform/LongPath.h"
 
 namespace platform {
 
@@ -16,11 +20,35 @@ namespace {
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 constexpr std::u16string_view kLongPathPrefix = u"\\\\?\\";
-// Without the long-path prefix the classic API refuses a file in a folder
-// whose path is this long or longer.
+
+// RemoveFile's own rule: without the long-path prefix it refuses paths this
+// long, as the classic API did for a file in a folder. The program's own
+// deletions (DeleteFileWhenFree) have no such limit.
 constexpr std::size_t kMaxDeletePath = 248;
 
+thread_local WriteFault lastWriteFault = WriteFault::None;
+
 const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+std::u16string FullPathOf(std::u16string_view path) {
+  const std::u16string p(path);
+  DWORD size = GetFullPathNameW(Wide(p), 0, nullptr, nullptr);
+  while (size > 0) {
+    std::u16string full(size, u'\0');
+    const DWORD len =
+        GetFullPathNameW(Wide(p), size, reinterpret_cast<wchar_t*>(full.data()), nullptr);
+    if (len == 0) break;
+    if (len < size) {
+      full.resize(len);
+      return full;
+    }
+    size = len;  // the folder changed meanwhile: try with the size it asks for
+  }
+  return {};
+}
+
+// What the system is handed for path: the extended-length form.
+std::u16string Sys(const std::u16string& path) { return ExtendedLengthPath(path, FullPathOf); }
 
 // An embedded NUL would silently name a shorter path.
 bool Usable(const std::u16string& path) {
@@ -45,8 +73,46 @@ bool FolderExists(const std::u16string& path) {
   const std::size_t sep = path.find_last_of(u"\\/");
   if (sep == std::u16string::npos) return true;
   const std::u16string folder = path.substr(0, sep + 1);
-  const DWORD attr = GetFileAttributesW(Wide(folder));
+  const DWORD attr = GetFileAttributesW(Wide(Sys(folder)));
   return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Errors that mean someone else has the file open for now.
+bool HeldByAnother(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+WriteFault FaultOf(DWORD error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return WriteFault::InUse;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return WriteFault::Denied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED:
+      return WriteFault::NoRoom;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return WriteFault::NoMemory;
+    default:
+      return WriteFault::Other;
+  }
+}
+
+// Deletes a file that is known to be there, trying again while it is held.
+bool DeleteHeldFile(const std::u16string& sysPath, std::chrono::milliseconds patience) {
+  return RetryWhileBusy(
+      [&] {
+        if (DeleteFileW(Wide(sysPath))) return TryResult::Done;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return TryResult::Done;
+        return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
+      },
+      FilePause(), patience);
 }
 
 class Handle {
@@ -90,16 +156,17 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 
 bool IsRegularFile(const std::u16string& path) {
   if (!Usable(path)) return false;
+  const std::u16string sys = Sys(path);
   // Attributes come from the folder entry, so a file held open without
   // sharing still counts.
-  DWORD attr = GetFileAttributesW(Wide(path));
+  DWORD attr = GetFileAttributesW(Wide(sys));
   if (attr == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_SHARING_VIOLATION &&
       path.find_first_of(u"*?", path.starts_with(kLongPathPrefix) ? 4 : 0) ==
           std::u16string::npos) {
     // Some files in use (the paging file, for one) refuse even that; the
     // folder listing still has them. No wildcards, so it names only path.
     WIN32_FIND_DATAW found{};
-    const HANDLE h = FindFirstFileW(Wide(path), &found);
+    const HANDLE h = FindFirstFileW(Wide(sys), &found);
     if (h == INVALID_HANDLE_VALUE) return false;
     FindClose(h);
     attr = found.dwFileAttributes;
@@ -108,7 +175,7 @@ bool IsRegularFile(const std::u16string& path) {
   if ((attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return (attr & FILE_ATTRIBUTE_DIRECTORY) == 0;
   // A link: ask about its target. No access rights requested, so no
   // sharing mode can refuse the open.
-  Handle h(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  Handle h(CreateFileW(Wide(sys), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
   return h.ok() && GetFileInformationByHandle(h.get(), &info) &&
@@ -121,7 +188,18 @@ bool DeleteFileAt(const std::u16string& path) {
   if (HasInvalidCharacters(path) || !FolderExists(path)) return false;
   // Every failure is reported, whatever its cause: a caller must never take
   // a file that is still there for deleted.
-  return DeleteFileW(Wide(path)) != 0;
+  return DeleteFileW(Wide(Sys(path))) != 0;
+}
+
+bool DeleteFileWhenFree(const std::u16string& path, std::chrono::milliseconds patience) {
+  if (!Usable(path)) return false;
+  if (HasInvalidCharacters(path) || !FolderExists(path)) return false;
+  const std::u16string sys = Sys(path);
+  if (GetFileAttributesW(Wide(sys)) == INVALID_FILE_ATTRIBUTES &&
+      GetLastError() == ERROR_FILE_NOT_FOUND) {
+    return false;
+  }
+  return DeleteHeldFile(sys, patience);
 }
 
 namespace {
@@ -131,8 +209,9 @@ namespace {
 // start writing while we read.
 HANDLE OpenDiskFile(const std::u16string& path) {
   if (!Usable(path)) return INVALID_HANDLE_VALUE;
-  const HANDLE h = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE h =
+      CreateFileW(Wide(Sys(path)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
     return INVALID_HANDLE_VALUE;
@@ -181,55 +260,99 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
          ReadPieces(h.get(), buffer.get(), size, second);
 }
 
-bool ReplaceFileContentWith(const std::u16string& path,
-                            const std::function<bool(const ContentSink&)>& produce) {
-  if (!Usable(path)) return false;
+namespace {
+
+// Creates a new temporary file in path's folder under a short name of its
+// own (a long file name plus a suffix could pass the 255-character limit of
+// one name). Sets temp to its system path.
+HANDLE CreateTemporaryBeside(const std::u16string& sysPath, std::u16string& temp) {
+  const std::u16string folder = sysPath.substr(0, sysPath.find_last_of(u'\\') + 1);
+  std::random_device rd;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kx38tmp%08x.tmp",
+                  static_cast<unsigned>(rd() ^ GetCurrentProcessId()));
+    temp = folder;
+    for (const char* c = name; *c != '\0'; ++c) temp += static_cast<char16_t>(*c);
+    const HANDLE created = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) return created;
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+bool Replace(const std::u16string& path, const std::function<bool(const ContentSink&)>& produce) {
+  if (!Usable(path) || HasInvalidCharacters(path)) return false;
+  const std::u16string sys = Sys(path);
   // Windows refuses to move over a read-only file, but not every
   // implementation of the API does: check first so the answer is the same.
-  const DWORD attr = GetFileAttributesW(Wide(path));
+  const DWORD attr = GetFileAttributesW(Wide(sys));
   if (attr != INVALID_FILE_ATTRIBUTES &&
       (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    lastWriteFault = WriteFault::Denied;
     return false;
   }
 
-  std::random_device rd;
   std::u16string temp;
-  Handle h(INVALID_HANDLE_VALUE);
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".kx38tmp%08x",
-                  static_cast<unsigned>(rd() ^ GetCurrentProcessId()));
-    temp = path;
-    for (const char* s = suffix; *s != '\0'; ++s) temp += static_cast<char16_t>(*s);
-    HANDLE created = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created != INVALID_HANDLE_VALUE) {
-      h.Reset(created);
-      break;
-    }
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
-      return false;
-    }
+  Handle h(CreateTemporaryBeside(sys, temp));
+  if (!h.ok()) {
+    lastWriteFault = FaultOf(GetLastError());
+    return false;
   }
-  if (!h.ok()) return false;
 
   bool ok = false;
   try {
     HANDLE file = h.get();
     ok = produce([file](std::string_view piece) { return WriteAll(file, piece); });
+    if (!ok) lastWriteFault = FaultOf(GetLastError());
+  } catch (const std::bad_alloc&) {
+    lastWriteFault = WriteFault::NoMemory;
   } catch (...) {
-    ok = false;
+    lastWriteFault = WriteFault::Other;
   }
-  ok = ok && FlushFileBuffers(h.get());
-  ok = h.Close() && ok;
-  ok = ok &&
-       MoveFileExW(Wide(temp), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) DeleteFileW(Wide(temp));
+  if (ok && !FlushFileBuffers(h.get())) {
+    ok = false;
+    lastWriteFault = FaultOf(GetLastError());
+  }
+  if (!h.Close() && ok) {
+    ok = false;
+    lastWriteFault = FaultOf(GetLastError());
+  }
+  // A scanner or sync client may hold the old file, or the one just written,
+  // for a moment: the rename waits for it.
+  ok = ok && RetryWhileBusy(
+                 [&] {
+                   if (MoveFileExW(Wide(temp), Wide(sys),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                     return TryResult::Done;
+                   }
+                   const DWORD error = GetLastError();
+                   lastWriteFault = FaultOf(error);
+                   // After the retries, a rename refused with "access denied"
+                   // was most likely refused because the file is open.
+                   if (error == ERROR_ACCESS_DENIED) lastWriteFault = WriteFault::InUse;
+                   return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
+                 },
+                 FilePause());
+  if (!ok) DeleteHeldFile(temp, kBusyPatience);
+  return ok;
+}
+
+}  // namespace
+
+bool ReplaceFileContentWith(const std::u16string& path,
+                            const std::function<bool(const ContentSink&)>& produce) {
+  lastWriteFault = WriteFault::Other;
+  const bool ok = Replace(path, produce);
+  if (ok) lastWriteFault = WriteFault::None;
   return ok;
 }
 
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
   return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
 }
+
+WriteFault LastWriteFault() { return lastWriteFault; }
 
 }  // namespace platform

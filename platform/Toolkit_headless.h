@@ -3,6 +3,7 @@
 // the user would have seen, including texts that were overwritten later.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,10 @@ class HeadlessControlPeer : public ControlPeer {
   std::u16string Text() const override { return text_; }
   void SetText(std::u16string_view text) override;
   void Focus() override;
-  void RepaintNow() override { painted_.push_back(text_); }
+  void RepaintNow() override {
+    painted_.push_back(text_);
+    if (OnRepaint) OnRepaint(text_);
+  }
   void ClearItems() override;
   void AddItem(std::u16string_view item) override { items_.emplace_back(item); }
   int ItemCount() const override { return static_cast<int>(items_.size()); }
@@ -37,6 +41,9 @@ class HeadlessControlPeer : public ControlPeer {
   // Every text set, in order, and the text at every repaint.
   const std::vector<std::u16string>& TextsSet() const { return textsSet_; }
   const std::vector<std::u16string>& TextsPainted() const { return painted_; }
+  // Called at every repaint with the text shown; a test can make the run
+  // fail at a chosen moment from here.
+  std::function<void(const std::u16string&)> OnRepaint;
   void ClearHistory() {
     textsSet_.clear();
     painted_.clear();

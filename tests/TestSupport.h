@@ -2,13 +2,16 @@
 // byte access, the same on Linux and under Wine.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/BusyRetry.h"
 
 namespace testing_support {
 
@@ -64,5 +67,19 @@ inline std::string Narrow(std::u16string_view s) {
   }
   return out;
 }
+
+// Puts a pause of the test's own in place of the file functions' sleep while
+// it lives: a test of a held file records the waiting instead of doing it.
+class ScopedFilePause {
+ public:
+  explicit ScopedFilePause(platform::Pause pause)
+      : old_(platform::ExchangeFilePause(std::move(pause))) {}
+  ~ScopedFilePause() { platform::ExchangeFilePause(std::move(old_)); }
+  ScopedFilePause(const ScopedFilePause&) = delete;
+  ScopedFilePause& operator=(const ScopedFilePause&) = delete;
+
+ private:
+  platform::Pause old_;
+};
 
 }  // namespace testing_support

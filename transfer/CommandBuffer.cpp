@@ -1,9 +1,7 @@
 // The output command buffer and the one write of it over the transfer file.
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -11,24 +9,6 @@
 #include "transfer/CommandWriter.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
-
-namespace {
-
-// A read-only mark makes both the replacement and the delete fail, which
-// would leave the host's own input to be read back as our answer; the mark
-// is dropped only for that case, and the file deleted.
-void RemoveReadOnly(const std::u16string& fn) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path p(fn);
-  const fs::file_status st = fs::status(p, ec);
-  if (ec || !fs::is_regular_file(st)) return;
-  if ((st.permissions() & fs::perms::owner_write) != fs::perms::none) return;
-  fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
-  if (!ec) RemoveFile(fn);
-}
-
-}  // namespace
 
 void TJGdata::SendMem(std::u16string_view s) { t_Mem.Append(t_MemN, s); }
 
@@ -79,13 +59,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   } catch (...) {
     ok = false;
   }
-  if (!ok) {
-    // The host would read the old input records back as commands: an old
-    // transfer file must not survive a failed answer.
-    try {
-      if (FileThere(fn) && !RemoveFile(fn)) RemoveReadOnly(fn);
-    } catch (...) {
-    }
-  }
+  // On failure the file is left exactly as it was, as Cancel leaves it: the
+  // replacement never touches it before the new content is complete, so
+  // there is no partly written file to remove, and the host's own input is
+  // what it takes for "nothing happened".
   return ok;
 }

@@ -3,8 +3,9 @@
 # that session.sh started: OK is pressed while the transfer file cannot be
 # replaced in the usual way. Whatever happens, kx38 ends normally and leaves
 # each of its files complete (the new one or the untouched old one) or gone,
-# never cut short, and no temporary file behind.
-#   faults.sh CASE KX38_EXE HOLDER_EXE PLANTED_DLL RUNDIR
+# never cut short, and no temporary file behind. When the answer cannot be
+# put in place, a message says so and both files stay as they were.
+#   faults.sh CASE KX38_EXE HOLDER_EXE PLANTED_DLL RUNDIR INSPECT_EXE
 # Cases that need root (mounts) exit 77, which ctest reports as skipped.
 set -euo pipefail
 case_name=$1
@@ -12,18 +13,20 @@ exe=$2
 holder_exe=$3
 planted_dll=$4
 run=$5
+inspect_exe=$6
 source "$run/env" 2>/dev/null  # bash itself warns about the private locale
 
 source "$(dirname "$0")/app-control.sh"
 dir="$run/faults/$case_name"
 app_pid=""
 holder_pid=""
+holder_file=""
 mounted=""
 
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
   if [ -n "$holder_pid" ]; then
-    touch "$dir/JWC_TEMP.TXT.release" 2>/dev/null || true
+    touch "$dir/${holder_file:-JWC_TEMP.TXT}.release" 2>/dev/null || true
     kill "$holder_pid" 2>/dev/null || true
   fi
   # Only the mount this case made, on its own folder.
@@ -71,9 +74,48 @@ start_app() {
 # Enter in the width box presses OK.
 press_ok() { xdotool key --delay 80 Tab Tab Return; }
 
+# Waits for the message box that says the drawing was not changed, checks
+# that its text holds $1, and dismisses it.
+expect_message() {
+  local text=""
+  for _ in $(seq 1 100); do
+    text=$(wine "$inspect_exe" message </dev/null 2>/dev/null | tr -d '\r' || true)
+    [ -n "$text" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "kx38 ended without a message"
+    sleep 0.2
+  done
+  [ -n "$text" ] || fail "no message appeared"
+  printf '%s\n' "$text"
+  grep -q '図面は変更されていません' <<<"$text" || fail "the message does not say the drawing is unchanged"
+  grep -q "$1" <<<"$text" || fail "the message does not say '$1'"
+  xdotool key Return
+}
+
+# Starts the holder on $1 (JWC_TEMP.TXT or kx38.dat) with sharing $2 and
+# hold time $3 (empty: until released), and waits until it holds the file.
+start_holder() {
+  rm -f "$dir/$1.held" "$dir/$1.release" "$dir/$1.contended"
+  (cd "$dir" && exec wine "$holder_exe" "$1" "$2" $3) </dev/null >/dev/null 2>&1 &
+  holder_pid=$!
+  holder_file=$1
+  for _ in $(seq 1 150); do
+    [ -e "$dir/$1.held" ] && return 0
+    kill -0 "$holder_pid" 2>/dev/null || fail "the holder could not open $1"
+    sleep 0.1
+  done
+  fail "the holder did not take $1"
+}
+
+stop_holder() {
+  touch "$dir/$holder_file.release"
+  wait "$holder_pid" || true
+  holder_pid=""
+}
+
 no_leftovers() {
   local left
   left=$(find "$dir" -maxdepth 1 -name '*kx38tmp*' | head -n 3)
+  rm -f "$dir"/*.held "$dir"/*.release "$dir"/*.contended
   [ -z "$left" ] || fail "temporary files left behind: $left"
 }
 
@@ -126,8 +168,8 @@ dat_outcome() {
 }
 
 case $case_name in
-  # A read-only transfer file: it cannot be replaced, so it is removed rather
-  # than handed back as if it were the answer.
+  # A read-only transfer file cannot take the answer: the user is told, and
+  # both files stay as they were, as after Cancel.
   read_only_file)
     cp "$exe" "$dir/kx38.exe"
     write_grid_fixture
@@ -135,9 +177,10 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
+    expect_message '書き込みが許可されていない'
     wait_exit
-    temp_outcome gone
-    dat_outcome new
+    temp_outcome old
+    dat_outcome old
     no_leftovers
     ;;
 
@@ -156,35 +199,100 @@ case $case_name in
     no_leftovers
     ;;
 
-  # Another program holds the transfer file open without sharing: it can be
-  # neither read nor replaced nor deleted, so it stays as it was.
+  # Another program holds the transfer file from before the start: it can be
+  # neither read nor replaced, so after the retries the user is told, and it
+  # stays as it was.
   held_open)
     cp "$exe" "$dir/kx38.exe"
     write_grid_fixture
-    (cd "$dir" && exec wine "$holder_exe" 'JWC_TEMP.TXT') </dev/null >/dev/null 2>&1 &
-    holder_pid=$!
-    for _ in $(seq 1 150); do
-      [ -e "$dir/JWC_TEMP.TXT.held" ] && break
-      kill -0 "$holder_pid" 2>/dev/null || fail "the holder could not open the file"
-      sleep 0.2
-    done
-    [ -e "$dir/JWC_TEMP.TXT.held" ] || fail "the holder did not take the file"
+    start_holder JWC_TEMP.TXT none
+    start_app
+    wait_dialog
+    press_ok
+    expect_message '使用中'
+    wait_exit
+    stop_holder
+    temp_outcome old
+    dat_outcome old
+    no_leftovers
+    ;;
+
+  # A scanner or sync client holds a file for a moment while OK saves: with
+  # or without delete sharing, for about 0.3 s or 1.5 s from the moment the
+  # save begins. The save waits for it, and the answer and the settings land
+  # as usual.
+  temp_held_none_300ms | temp_held_none_1500ms | temp_held_delete_300ms | \
+    temp_held_delete_1500ms | dat_held_none_300ms | dat_held_none_1500ms | \
+    dat_held_delete_300ms | dat_held_delete_1500ms)
+    IFS=_ read -r which _ share ms <<<"$case_name"
+    file=JWC_TEMP.TXT
+    [ "$which" = dat ] && file=kx38.dat
+    cp "$exe" "$dir/kx38.exe"
+    write_grid_fixture
+    start_app
+    wait_dialog
+    start_holder "$file" "$share" "${ms%ms}"
+    press_ok
+    wait_exit
+    wait "$holder_pid" || true
+    holder_pid=""
+    [ -e "$dir/$file.contended" ] || fail "the save did not have to wait for the holder"
+    temp_outcome new
+    dat_outcome new
+    no_leftovers
+    ;;
+
+  # The transfer file held for good, once the dialog is up: the answer cannot
+  # be put in place, the user is told after about three seconds, and both
+  # files stay as they were, as after Cancel.
+  temp_held_none_forever | temp_held_delete_forever)
+    IFS=_ read -r _ _ share _ <<<"$case_name"
+    cp "$exe" "$dir/kx38.exe"
+    write_grid_fixture
+    start_app
+    wait_dialog
+    start_holder JWC_TEMP.TXT "$share"
+    press_ok
+    expect_message '使用中'
+    wait_exit
+    stop_holder
+    temp_outcome old
+    dat_outcome old
+    no_leftovers
+    ;;
+
+  # The settings file held for good: the answer has landed, so nothing is
+  # said; the old settings stay whole, or go where the holder lets them be
+  # deleted (the next run then starts from the defaults).
+  dat_held_none_forever | dat_held_delete_forever)
+    IFS=_ read -r _ _ share _ <<<"$case_name"
+    cp "$exe" "$dir/kx38.exe"
+    write_grid_fixture
+    start_app
+    wait_dialog
+    start_holder kx38.dat "$share"
+    press_ok
+    wait_exit
+    stop_holder
+    temp_outcome new
+    if [ "$share" = none ]; then dat_outcome old; else dat_outcome old gone; fi
+    no_leftovers
+    ;;
+
+  # A folder nested beyond 300 characters: the program reads and answers
+  # there as anywhere else.
+  long_path)
+    dir="$dir/$(printf '長いフォルダー名の階層%.0s/' $(seq 1 14))kx38"
+    mkdir -p "$dir"
+    [ "$(winepath -w "$dir/JWC_TEMP.TXT" 2>/dev/null | tr -d '\r' | wc -m)" -gt 300 ] ||
+      fail "the folder is not deep enough"
+    cp "$exe" "$dir/kx38.exe"
+    write_grid_fixture
     start_app
     wait_dialog
     press_ok
     wait_exit
-    touch "$dir/JWC_TEMP.TXT.release"
-    wait "$holder_pid" || true
-    holder_pid=""
-    rm -f "$dir/JWC_TEMP.TXT.held" "$dir/JWC_TEMP.TXT.release"
-    # Nothing could be read, so a replacement would hold no circles at all.
-    if [ -e "$dir/JWC_TEMP.TXT" ] && ! cmp -s "$dir/JWC_TEMP.TXT" "$run/faults/$case_name.orig-temp"; then
-      [ "$(tr -d '\r' <"$dir/JWC_TEMP.TXT" | tr '\n' ' ')" = "lg0 ly0 lc1 lt1 " ] ||
-        fail "JWC_TEMP.TXT is damaged"
-      echo "JWC_TEMP.TXT: replaced by the (empty) answer"
-    else
-      temp_outcome old gone
-    fi
+    temp_outcome new
     dat_outcome new
     no_leftovers
     ;;
@@ -200,14 +308,15 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
+    expect_message '書き込み'
     wait_exit
     temp_outcome old
     dat_outcome old
     no_leftovers
     ;;
 
-  # The disk fills while the answer is written: the half-written answer and
-  # the host's input are both removed; the small settings file still fits.
+  # The disk fills while the answer is written: the half-written answer is
+  # removed, the user is told, and both files stay as they were.
   disk_full)
     can_mount || { echo "SKIP: mounting needs root"; exit 77; }
     mount -t tmpfs -o size=8m tmpfs "$dir"
@@ -220,13 +329,15 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
+    expect_message '空き容量'
     wait_exit
-    temp_outcome gone
-    dat_outcome new old gone
+    temp_outcome old
+    dat_outcome old
     no_leftovers
     ;;
 
-  # No room at all, not even for the settings file: both files go.
+  # No room at all, not even for the temporary file: the same message, and
+  # both files as they were.
   disk_full_settings)
     can_mount || { echo "SKIP: mounting needs root"; exit 77; }
     mount -t tmpfs -o size=8m tmpfs "$dir"
@@ -240,9 +351,10 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
+    expect_message '空き容量'
     wait_exit
-    temp_outcome gone
-    dat_outcome gone
+    temp_outcome old
+    dat_outcome old
     no_leftovers
     ;;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,7 @@ TEST(FileHeldOpen, NeitherReplacedNorDeletedWhileInUse) {
   {
     Holder holder(path, GENERIC_WRITE, 0);
     ASSERT_TRUE(holder.ok());
+    testing_support::ScopedFilePause noSleep([](std::chrono::milliseconds) {});
     EXPECT_FALSE(platform::ReplaceFileContent(path, "new"));
     EXPECT_FALSE(RemoveFile(path));
   }

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "app/DialogRun.h"
+#include "app/RunFailure.h"
 #include "platform/FileSystem.h"
 #include "transfer/JwwGaibu.h"
 
@@ -68,9 +69,9 @@ TEST(HostileWrite, AWriteCutShortLeavesTheOldContentAndNoTemporaryFile) {
   EXPECT_EQ(FilesIn(dir.Path()), 2);
 }
 
-// The answer that does not fit: the host's input must not be read back as
-// the answer, so no file of that name remains.
-TEST(HostileWrite, AnAnswerThatDoesNotFitRemovesTheTransferFile) {
+// The answer that does not fit: the host's input stays exactly as it was, as
+// after Cancel, and the failure says the disk is full.
+TEST(HostileWrite, AnAnswerThatDoesNotFitLeavesTheTransferFileAsItWas) {
   TempDir dir;
   const auto path = dir.Path() / "JWC_TEMP.TXT";
   WriteBytes(path, " 0 0 1 1\r\n");
@@ -82,14 +83,18 @@ TEST(HostileWrite, AnAnswerThatDoesNotFitRemovesTheTransferFile) {
     FileSizeLimit limit(8192);
     ASSERT_TRUE(limit.Ok());
     EXPECT_FALSE(g.SaveTempFile(path.u16string()));
+    EXPECT_EQ(platform::LastWriteFault(), platform::WriteFault::NoRoom);
   }
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(FilesIn(dir.Path()), 0);
+  EXPECT_EQ(ReadBytes(path), " 0 0 1 1\r\n");
+  EXPECT_EQ(FilesIn(dir.Path()), 1);
+  EXPECT_TRUE(g.SaveTempFile(path.u16string()));
+  EXPECT_EQ(platform::LastWriteFault(), platform::WriteFault::None);
 }
 
 // A whole run on a disk with room for the settings but not the answer: the
-// program ends normally, the transfer file is gone, the settings complete.
-TEST(HostileWrite, ARunOnAFullDiskEndsNormally) {
+// user is told that the drawing was not changed, and both files are as they
+// were, as after Cancel.
+TEST(HostileWrite, ARunOnAFullDiskSaysSoAndChangesNothing) {
   app_test::DialogRun run;
   std::string grid;
   for (int k = 1; k <= 40; ++k) {
@@ -104,10 +109,11 @@ TEST(HostileWrite, ARunOnAFullDiskEndsNormally) {
     run.Ok(u"0.25", u"0.5", u"0.125");
   }
   EXPECT_TRUE(run.Window().Closed());
-  EXPECT_FALSE(run.TempExists());
-  EXPECT_EQ(run.Dat(),
-            "\xEF\xBB\xBF"
-            "50\r\n50\r\n0\r\n0\r\n0\r\n0.25\r\n0.5\r\n0.125\r\n");
+  ASSERT_EQ(run.Window().Messages().size(), 1u);
+  EXPECT_EQ(run.Window().Messages()[0].text, SaveFailureMessage(platform::WriteFault::NoRoom));
+  EXPECT_EQ(run.Window().Messages()[0].caption, kAppTitle);
+  EXPECT_EQ(run.Temp(), grid);
+  EXPECT_FALSE(run.DatExists());
   EXPECT_EQ(FilesIn(run.dir.Path()), 1);
 }
 

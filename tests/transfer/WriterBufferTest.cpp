@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "WriterTestSupport.h"
+#include "platform/FileSystem.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TJGdataTestAccess.h"
 
@@ -184,9 +185,9 @@ TEST(WriterSave, FolderInPlaceOfTheFileIsLeftAlone) {
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
-// The host's input must never be read back as the answer: a read-only
-// transfer file ends up either gone or holding the complete new content.
-TEST(WriterSave, ReadOnlyOldFileDoesNotSurviveAsTheAnswer) {
+// A read-only transfer file cannot take the answer: it stays exactly as the
+// host wrote it, as Cancel would leave it, and nothing is left beside it.
+TEST(WriterSave, ReadOnlyOldFileStaysAsItWas) {
   TempDir dir;
   const fs::path path = dir.Path() / "JWC_TEMP.TXT";
   const std::string old = "lg0\r\nly0\r\n0 0 100 0\r\n";
@@ -197,35 +198,26 @@ TEST(WriterSave, ReadOnlyOldFileDoesNotSurviveAsTheAnswer) {
   g.S_Circle(1, 2, 3);
   bool ok = true;
   EXPECT_NO_THROW(ok = g.SaveTempFile(path.u16string()));
-  const std::vector<std::string> left = FolderEntries(dir.Path());
-  if (fs::exists(path)) {
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(ReadBytes(path), "ci 1 2 3\r\n");
-    EXPECT_EQ(left, std::vector<std::string>{"JWC_TEMP.TXT"});
-  } else {
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
-  }
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(platform::LastWriteFault(), platform::WriteFault::Denied);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
-// When the new file cannot be prepared beside the old one, the old one is
-// removed rather than left to be taken for the answer. Here the temporary
-// name exceeds 255 bytes where names are UTF-8 (80 kana are 240 bytes); where
-// names count UTF-16 units the save simply succeeds.
-TEST(WriterSave, UnwritableAnswerRemovesTheOldFile) {
+// The temporary file has a short name of its own, so a file whose name is
+// near the limit of one name (255 bytes where names are UTF-8: 80 kana are
+// 240) is still replaced.
+TEST(WriterSave, ALongFileNameLeavesRoomForTheTemporaryFile) {
   TempDir dir;
   const std::u16string name(80, u'\u3042');
   const fs::path path = dir.Path() / name;
   WriteBytes(path, "lg0\r\n");
   TJGdata g;
   g.S_Circle(1, 2, 3);
-  const bool ok = g.SaveTempFile(path.u16string());
-  if (ok) {
-    EXPECT_EQ(ReadBytes(path), "ci 1 2 3\r\n");
-  } else {
-    EXPECT_FALSE(fs::exists(path));
-  }
-  EXPECT_EQ(FolderEntries(dir.Path()).size(), ok ? 1u : 0u);
+  EXPECT_TRUE(g.SaveTempFile(path.u16string()));
+  EXPECT_EQ(ReadBytes(path), "ci 1 2 3\r\n");
+  EXPECT_EQ(FolderEntries(dir.Path()).size(), 1u);
 }
 
 }  // namespace
