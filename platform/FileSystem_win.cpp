@@ -83,6 +83,9 @@ bool HeldByAnother(DWORD error) {
          error == ERROR_ACCESS_DENIED;
 }
 
+// ERROR_DISK_QUOTA_EXCEEDED, which not every SDK's headers define.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 WriteFault FaultOf(DWORD error) {
   switch (error) {
     case ERROR_SHARING_VIOLATION:
@@ -93,7 +96,7 @@ WriteFault FaultOf(DWORD error) {
       return WriteFault::Denied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return WriteFault::NoRoom;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:

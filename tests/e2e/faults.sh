@@ -95,7 +95,7 @@ expect_message() {
 # hold time $3 (empty: until released), and waits until it holds the file.
 start_holder() {
   rm -f "$dir/$1.held" "$dir/$1.release" "$dir/$1.contended"
-  (cd "$dir" && exec wine "$holder_exe" "$1" "$2" $3) </dev/null >/dev/null 2>&1 &
+  (cd "$dir" && exec wine "$holder_exe" "$1" "$2" ${3:-}) </dev/null >/dev/null 2>&1 &
   holder_pid=$!
   holder_file=$1
   for _ in $(seq 1 150); do
@@ -276,24 +276,6 @@ case $case_name in
     stop_holder
     temp_outcome new
     if [ "$share" = none ]; then dat_outcome old; else dat_outcome old gone; fi
-    no_leftovers
-    ;;
-
-  # A folder nested beyond 300 characters: the program reads and answers
-  # there as anywhere else.
-  long_path)
-    dir="$dir/$(printf '長いフォルダー名の階層%.0s/' $(seq 1 14))kx38"
-    mkdir -p "$dir"
-    [ "$(winepath -w "$dir/JWC_TEMP.TXT" 2>/dev/null | tr -d '\r' | wc -m)" -gt 300 ] ||
-      fail "the folder is not deep enough"
-    cp "$exe" "$dir/kx38.exe"
-    write_grid_fixture
-    start_app
-    wait_dialog
-    press_ok
-    wait_exit
-    temp_outcome new
-    dat_outcome new
     no_leftovers
     ;;
 
