@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/NumberBox.h"
 #include "app/RunFailure.h"
 #include "platform/FileSystem.h"
 #include "util/MyFunc.h"
@@ -245,8 +246,10 @@ void TForm1::FormShow() {
 void TForm1::Button1Click() {
   col = ComboBox1->ItemIndex();
   ltp = ComboBox2->ItemIndex();
-  wid = TextToInt(Edit1->Text());
-  r1 = TextToFloat(Edit2->Text());
+  // The boxes hold what the input method made of the keys; the number grammar
+  // itself stays ASCII, as the transfer file needs it.
+  wid = TextToInt(NormaliseNumberText(Edit1->Text()));
+  r1 = TextToFloat(NormaliseNumberText(Edit2->Text()));
   if (!UsableRadius(r1)) {
     ShowMessage(kRadiusMessage);
     Edit2->SetFocus();
@@ -254,14 +257,14 @@ void TForm1::Button1Click() {
   }
   // A non-finite radius 2 or 3 would become a circle command the host cannot
   // read; it is refused like a missing radius 1, in its own box.
-  r2 = TextToFloat(Edit3->Text());
+  r2 = TextToFloat(NormaliseNumberText(Edit3->Text()));
   if (r2 < 0) r2 = 0;
   if (!std::isfinite(r2)) {
     ShowMessage(kRadiusMessage);
     Edit3->SetFocus();
     return;
   }
-  r3 = TextToFloat(Edit4->Text());
+  r3 = TextToFloat(NormaliseNumberText(Edit4->Text()));
   if (r3 < 0) r3 = 0;
   if (!std::isfinite(r3)) {
     ShowMessage(kRadiusMessage);

@@ -90,7 +90,8 @@ TEST(HostileRun, AnswersHoldOnlyFiniteNumbers) {
 // Width texts beyond an integer read as 0 and write no width command; the
 // settings file keeps 0.
 TEST(HostileRun, WidthBeyondAnIntegerReadsAsZero) {
-  for (const char16_t* width : {u"99999999999", u"1e3", u"-2147483649", u"２５"}) {
+  for (const char16_t* width :
+       {u"99999999999", u"1e3", u"-2147483649", u"９９９９９９９９９９９"}) {
     SCOPED_TRACE(testing_support::Narrow(width));
     DialogRun run;
     run.WriteTemp(kCross);

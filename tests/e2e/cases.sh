@@ -62,6 +62,9 @@ keys() { xdotool key --delay 80 "$@"; }
 
 inspect() { wine "$inspect_exe" "$1" </dev/null 2>/dev/null | tr -d '\r'; }
 
+# Puts a text, given as hexadecimal UTF-16 units, into the control of that id.
+set_text() { wine "$inspect_exe" settext "$@" </dev/null >/dev/null 2>&1 || fail "could not set the text of control $1"; }
+
 files_unchanged() {
   cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || fail "JWC_TEMP.TXT was changed"
   if [ -f "$dir/kx38.dat.orig" ]; then
@@ -136,6 +139,31 @@ EXPECTED
     grep -q $'^ci 50 50 300\r$' "$dir/JWC_TEMP.TXT" || fail "no circle of radius 3"
     head -c 3 "$dir/kx38.dat" | cmp -s - <(printf '\xef\xbb\xbf') || fail "kx38.dat has no UTF-8 mark"
     [ "$(sed -n 8p "$dir/kx38.dat" | tr -d '\r')" = 3 ] || fail "radius 3 not remembered"
+    ;;
+
+  # Radii as a Japanese input method leaves them: "１０" in radius 1 and "２．５"
+  # in radius 2, put in through the window since keystrokes cannot type them.
+  full_width)
+    write_cross_fixture
+    start_app
+    wait_dialog
+    set_text 1010 FF11 FF10      # radius 1
+    set_text 1013 FF12 FF0E FF15 # radius 2
+    shown=$(inspect dialog)
+    grep -q '^  Edit 48,80 .* "１０"$' <<<"$shown" || fail "radius 1 does not show １０"
+    grep -q '^  Edit 48,104 .* "２．５"$' <<<"$shown" || fail "radius 2 does not show ２．５"
+    keys Return
+    wait_exit
+    files_written
+    # Both circles at the crossing, scaled by the layer group's 1:100, and no more.
+    circles=$(grep '^ci ' "$dir/JWC_TEMP.TXT" | tr -d '\r')
+    [ "$circles" = $'ci 50 50 1000\nci 50 50 250' ] || {
+      cat "$dir/JWC_TEMP.TXT"
+      fail "the circles of radii １０ and ２．５ are not in the answer"
+    }
+    # The settings keep the numbers, not the typed texts.
+    [ "$(sed -n '6,7p' "$dir/kx38.dat" | tr -d '\r' | paste -sd' ')" = '10 2.5' ] ||
+      fail "radii not remembered as numbers: $(sed -n '6,7p' "$dir/kx38.dat")"
     ;;
 
   # Enter in the read-only memo (reached by a click, never by Tab) is no input

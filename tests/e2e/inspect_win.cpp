@@ -2,10 +2,13 @@
 // prints what it finds as UTF-8 lines for the end-to-end scripts to compare.
 //   inspect dialog   the dialog: window styles, every control, the Tab order
 //   inspect message  the message box captioned with the application title
+//   inspect settext ID [UNIT...]
+//                    puts a text into the dialog's control ID, as a paste would
 // Exit code 2 when the window is not there.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -206,11 +209,32 @@ int InspectMessage() {
   return 0;
 }
 
+// Keystrokes through the X server cannot type what an input method makes
+// (full-width digits), so the text goes in by WM_SETTEXT, which Windows
+// carries across processes. It comes as hexadecimal UTF-16 code units
+// ("FF11 FF10"), untouched by any code page on the way.
+int SetText(int id, char** units, int count) {
+  const HWND form = FindWindowW(L"kx38Form", kTitle.c_str());
+  if (!form) return 2;
+  HWND control = nullptr;
+  std::vector<HWND> children;
+  EnumChildWindows(form, CollectChild, reinterpret_cast<LPARAM>(&children));
+  for (HWND h : children)
+    if (GetDlgCtrlID(h) == id) control = h;
+  if (!control) return 2;
+  std::wstring text;
+  for (int i = 0; i < count; ++i) text += static_cast<wchar_t>(std::strtoul(units[i], nullptr, 16));
+  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return TextOf(control) == text ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "dialog") == 0) return InspectDialog();
   if (argc == 2 && std::strcmp(argv[1], "message") == 0) return InspectMessage();
-  std::fputs("usage: inspect dialog|message\n", stderr);
+  if (argc >= 3 && std::strcmp(argv[1], "settext") == 0)
+    return SetText(std::atoi(argv[2]), argv + 3, argc - 3);
+  std::fputs("usage: inspect dialog|message|settext ID [UNIT...]\n", stderr);
   return 64;
 }
