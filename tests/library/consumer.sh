@@ -22,6 +22,11 @@ case $mode in
     work=$(cd "$work" && pwd)
     rm -rf "$work/prefix" "$work/build" "$work/run"
     cmake --install "$build" --prefix "$work/prefix" --component JwcTransfer >/dev/null
+    # The headers a transformation includes, and nothing of the dialog.
+    headers=$(cd "$work/prefix/include/JwcTransfer" && find . -type f | sort | tr '\n' ' ')
+    [ "$headers" = "./platform/ExePath.h ./platform/FileSystem.h ./platform/Keyboard.h \
+./platform/TextCodec.h ./transfer/CommandLines.h ./transfer/JwwGaibu.h ./util/MyFunc.h " ] ||
+      fail "installed headers: $headers"
     args=(-DCMAKE_PREFIX_PATH="$work/prefix")
     ;;
   source)
