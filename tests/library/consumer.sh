@@ -46,6 +46,11 @@ cmake --build "$work/build" -j2 >"$work/build.log" 2>&1 || { tail -n 40 "$work/b
 
 exe=""
 [ -z "$toolchain" ] || exe=.exe
+if [ -n "$emulator" ]; then
+  # A Wine prefix of this run's own, and its server ended afterwards.
+  export KX38_WINEPREFIX=/tmp/kx38-consumer-$(id -u)-$(printf '%s' "$work" | md5sum | cut -c1-8)
+  trap 'WINEPREFIX=$KX38_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT
+fi
 mkdir -p "$work/run"
 (cd "$work/run" && ${emulator:+"$emulator"} "$work/build/doc_examples$exe") || fail "doc examples"
 [ -f "$work/build/midpoints/midpoints.bat" ] || fail "midpoints.bat was not put beside the program"
