@@ -19,6 +19,11 @@ for f in tahoma.ttf marlett.ttf; do
     exit 1
   fi
 done
+# Made under the Japanese locale the program runs in (wine-run.sh): when Wine
+# first starts under another ANSI code page than the prefix was made with, it
+# writes its default font links over the ones set here, and the dialog's
+# Japanese labels turn into boxes.
+source "$(dirname "$0")/ja-locale.sh"
 mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
 flock 9
