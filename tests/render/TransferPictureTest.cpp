@@ -138,9 +138,11 @@ TEST(TransferPicture, LeavesOutWhatCannotBePlacedAndStaysFinite) {
   EXPECT_EQ(svg.find("nan"), std::string::npos) << svg;
   EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
 
-  // One point only, and nothing at all, still give a picture.
+  // One point only (the reader keeps segments of length zero), and nothing
+  // at all, still give a picture.
+  TempDir dir;
   TJGdata point, empty;
-  point.A_Line(3, 3, 3, 3);
+  Load(point, dir, u"point.txt", " 3 3 3 3\r\n");
   const std::string one = render::DrawPicture(point, nullptr);
   EXPECT_EQ(Count(one, "<line "), 1);
   EXPECT_EQ(one.find("nan"), std::string::npos) << one;
@@ -194,8 +196,8 @@ TEST(Plan, ReadsBackAsAFloorPlan) {
   EXPECT_EQ(polyline, 2);
   EXPECT_EQ(dimension, 3);
   // Walls without openings: 7 rows of 10 and 11 columns of 6; every opening
-  // splits one; then 9 treads, the arrow, 2 diagonals, 3 dimension lines.
-  EXPECT_GE(g.EntLineN, 70 + 66 + 9 + 2 + 2 + 3);
+  // splits one; then 8 treads, the arrow, 2 diagonals, 3 dimension lines.
+  EXPECT_GE(g.EntLineN, 70 + 66 + 8 + 2 + 2 + 3);
   EXPECT_EQ(g.LGrpScale[0], 100);
 }
 

@@ -76,18 +76,18 @@ std::string PlanTransferFile(int columns, int rows) {
       w.Wall(true, i * kRoomW, j * kRoomD, (j + 1) * kRoomD, outside ? -1 : door());
   }
 
-  // Stairs in the first room: treads across the left half, the arrow up
-  // through them one polyline with a bend, which gets no circle of its own.
+  // Stairs in the first room: treads across it, the arrow up through them
+  // one polyline with a bend, which gets no circle of its own.
   w.Record("ly1");
   w.Record("lc3");
-  const double treadX1 = 300, treadX2 = kRoomW / 2 - 300;
-  for (int k = 1; k <= 9; ++k) w.Segment(treadX1, k * 250, treadX2, k * 250);
-  w.Record("lc6");
+  const double treadX1 = 300, treadX2 = kRoomW - 300;
+  for (int k = 1; k <= 8; ++k) w.Segment(treadX1, k * 300, treadX2, k * 300);
+  w.Record("lc7");
   w.Record("pl");
   const double mid = (treadX1 + treadX2) / 2;
-  w.Segment(mid - 400, 150, mid + 200, 1300);
-  w.Segment(mid + 200, 1300, mid - 200, 2450);
-  w.Record("lc5");  // ends the polyline
+  w.Segment(mid - 900, 150, mid + 600, 1350);
+  w.Segment(mid + 600, 1350, mid - 600, 2550);
+  w.Record("lc6");  // ends the polyline
 
   w.Record("ly2");
   w.Segment(0, 0, width, depth);
