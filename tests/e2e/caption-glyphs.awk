@@ -2,8 +2,12 @@
 # what the black glyphs on them are: "minimize=bar close=cross" when Wine drew
 # them with Marlett (a low bar; an X, mirror-symmetric both ways). Without
 # Marlett they are the letters "0" and "r" in some other font, which fail both.
-# Ink is pure black only: the buttons' edges and the greyed maximise box are not.
-NR > 1 && /#000000/ {
+# Ink is dark: every channel below 0x60. The buttons' grey edges and the greyed
+# maximise box are lighter; Marlett's glyphs are black, another font's
+# smoothed letters have dark cores.
+NR > 1 && match($0, /#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/) {
+  hex = substr($0, RSTART + 1, 6)
+  if (!(dark(substr(hex, 1, 2)) && dark(substr(hex, 3, 2)) && dark(substr(hex, 5, 2)))) next
   split($1, xy, /[,:]/)
   x = xy[1] + 0; y = xy[2] + 0
   ink[x "," y] = 1
@@ -21,6 +25,7 @@ END {
   if (groups != 2) { print groups " glyphs"; exit }
   printf "minimize=%s close=%s\n", shape(lo[1], hi[1]), shape(lo[2], hi[2])
 }
+function dark(h) { return index("012345", toupper(substr(h, 1, 1))) > 0 }
 function shape(x1, x2,    k, p, x, y, y1, y2, w, h, mirrored) {
   y1 = 1e9; y2 = -1
   for (k in ink) {
