@@ -6,8 +6,8 @@ packages=(
   cmake make g++ clang libclang-rt-14-dev clang-format
   libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
-  fonts-noto-cjk locales zip unzip
+  wine wine64 xvfb xdotool x11-utils x11-apps imagemagick librsvg2-bin
+  fonts-wine fonts-noto-cjk locales zip unzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,19 +5,34 @@
 set -euo pipefail
 export WINEPREFIX=${KX38_WINEPREFIX:-/tmp/kx38-wineprefix-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
-marker="$WINEPREFIX/.kx38-ready-4"
+marker="$WINEPREFIX/.kx38-ready-5"
 [ -f "$marker" ] && exit 0
+
+# Debian's Wine does not find its own fonts: without these copies there is no
+# Tahoma for the dialog and no Marlett for the caption buttons (they come in
+# the package fonts-wine, which Wine only recommends). Without them Wine falls
+# back silently, so stop here instead.
+wine_fonts=/usr/share/wine/fonts
+for f in tahoma.ttf marlett.ttf; do
+  if [ ! -f "$wine_fonts/$f" ]; then
+    echo "wine-prefix.sh: $wine_fonts/$f is missing: install fonts-wine (scripts/setup.sh)" >&2
+    exit 1
+  fi
+done
+# Made under the Japanese locale the program runs in (wine-run.sh): when Wine
+# first starts under another ANSI code page than the prefix was made with, it
+# writes its default font links over the ones set here, and the dialog's
+# Japanese labels turn into boxes.
+source "$(dirname "$0")/ja-locale.sh"
 mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 [ -f "$marker" ] && exit 0
 DISPLAY= wineboot -i >/dev/null 2>&1 || true
 
-# Debian's Wine does not find its own fonts: without these copies there is no
-# Tahoma for the dialog and no Marlett for the caption buttons.
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-cp -f /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+cp -f "$wine_fonts"/* "$fonts/"
 cjk=""
 for f in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
          /usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc; do

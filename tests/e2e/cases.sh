@@ -221,7 +221,22 @@ EXPECTED
     files_unchanged
     ;;
 
-  # A picture of the dialog, kept as an artefact; its colours checked.
+  # The faces the controls really draw with, seen from inside the dialog's
+  # process: Tahoma for every control, and the Japanese characters drawn by
+  # the font linked to it, not by a fallback.
+  fonts)
+    write_cross_fixture
+    write_settings 20 20 0 0 0 10 0 0
+    start_app
+    wait_dialog
+    inspect fonts | grep -v '^caption' >"$dir/fonts.txt" || fail "no report on the fonts"
+    diff -u "$here/expected-fonts.txt" "$dir/fonts.txt" || fail "the controls draw in other fonts"
+    keys Escape
+    wait_exit
+    ;;
+
+  # A picture of the dialog, kept as an artefact; its colours checked, and the
+  # caption buttons' glyphs, which only Marlett draws as a bar and a cross.
   screenshot)
     write_cross_fixture
     write_settings 20 20 0 0 0 10 0 0
@@ -233,6 +248,9 @@ EXPECTED
     read -r wx wy ox oy < <(inspect dialog |
       sed -n 's/^position \([0-9-]*\),\([0-9-]*\) client-origin \([0-9-]*\),\([0-9-]*\)$/\1 \2 \3 \4/p')
     [ -n "${oy:-}" ] || fail "no client origin"
+    read -r cx cy cw ch bw < <(inspect fonts |
+      sed -n 's/^caption \([0-9-]*\),\([0-9-]*\) \([0-9]*\)x\([0-9]*\) button \([0-9]*\)x.*/\1 \2 \3 \4 \5/p')
+    [ -n "${bw:-}" ] || fail "no caption"
     keys Escape
     wait_exit
     echo "Screenshot of the dialog: $shot"
@@ -251,6 +269,12 @@ EXPECTED
     # A bare stretch of the form, and the memo's inside beside its scroll bar.
     [ "$(share 205 0 60 54 'rgb(192,220,192)')" -eq 100 ] || fail "the form's background is not rgb(192,220,192)"
     [ "$(share 275 10 186 140 'rgb(187,235,244)')" -ge 60 ] || fail "the memo's background is not rgb(187,235,244)"
+    # The buttons sit at the caption's right end: a strip of three of them.
+    strip=$((3 * bw + 8))
+    glyphs=$(convert "$shot" -crop "${strip}x$ch+$((cx + cw - strip))+$cy" +repage txt:- |
+      awk -f "$here/caption-glyphs.awk")
+    [ "$glyphs" = "minimize=bar close=cross" ] ||
+      fail "the caption buttons are not drawn in Marlett: $glyphs"
     ;;
 
   # As the host starts it: cmd runs kx38.bat from the unpacked package, whose

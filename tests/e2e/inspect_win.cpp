@@ -4,6 +4,8 @@
 //   inspect message  the message box captioned with the application title
 //   inspect settext ID [UNIT...]
 //                    puts a text into the dialog's control ID, as a paste would
+//   inspect fonts    the fonts the dialog's controls draw with, seen from inside
+//                    its process by kx38_fonts_hook.dll (beside this program)
 // Exit code 2 when the window is not there.
 #include <windows.h>
 
@@ -228,6 +230,50 @@ int SetText(int id, char** units, int count) {
   return TextOf(control) == text ? 0 : 1;
 }
 
+// Hooks the dialog's thread with kx38_fonts_hook.dll, asks it for its report
+// and prints it. The hook runs when the dialog takes the request from its
+// queue, inside the dialog's process.
+int InspectFonts() {
+  const HWND form = FindWindowW(L"kx38Form", kTitle.c_str());
+  if (!form) return 2;
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring dir = self;
+  dir.resize(dir.find_last_of(L"\\/") + 1);
+  const HMODULE dll = LoadLibraryW((dir + L"kx38_fonts_hook.dll").c_str());
+  // Through void*: FARPROC and HOOKPROC differ in their parameters.
+  const auto proc = dll ? reinterpret_cast<HOOKPROC>(
+                              reinterpret_cast<void*>(GetProcAddress(dll, "FontsHookProc")))
+                        : nullptr;
+  if (!proc) return 3;
+  const HHOOK hook =
+      SetWindowsHookExW(WH_GETMESSAGE, proc, dll, GetWindowThreadProcessId(form, nullptr));
+  if (!hook) return 3;
+  const DWORD pid = GetCurrentProcessId();
+  const std::wstring report = dir + L"kx38-fonts-" + std::to_wstring(pid) + L".txt";
+  DeleteFileW(report.c_str());
+  PostMessageW(form, RegisterWindowMessageW(L"kx38-inspect-fonts"), pid, 0);
+  int rc = 4;
+  for (int i = 0; i < 100 && rc == 4; ++i) {
+    HANDLE f = CreateFileW(report.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+      Sleep(100);
+      continue;
+    }
+    std::string bytes(GetFileSize(f, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(f);
+    DeleteFileW(report.c_str());
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), read, &written, nullptr);
+    rc = 0;
+  }
+  UnhookWindowsHookEx(hook);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,6 +281,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "message") == 0) return InspectMessage();
   if (argc >= 3 && std::strcmp(argv[1], "settext") == 0)
     return SetText(std::atoi(argv[2]), argv + 3, argc - 3);
-  std::fputs("usage: inspect dialog|message|settext ID [UNIT...]\n", stderr);
+  if (argc == 2 && std::strcmp(argv[1], "fonts") == 0) return InspectFonts();
+  std::fputs("usage: inspect dialog|message|fonts|settext ID [UNIT...]\n", stderr);
   return 64;
 }
