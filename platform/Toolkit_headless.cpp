@@ -30,6 +30,12 @@ std::unique_ptr<ControlPeer> HeadlessFormPeer::CreateControl(TControl& owner,
   return peer;
 }
 
+void HeadlessFormPeer::MoveTo(int left, int top) {
+  const ScreenPoint p = ReachablePosition(left, top, extent_, workAreas_);
+  left_ = p.x;
+  top_ = p.y;
+}
+
 void HeadlessFormPeer::Close() {
   // A close handler that closes again must not run itself a second time.
   if (closing_ || closed_) return;
@@ -66,6 +72,7 @@ HeadlessControlPeer* HeadlessFormPeer::PeerOf(const TControl* control) const {
 
 std::unique_ptr<FormPeer> HeadlessToolkit::CreateFormPeer(TForm& owner, const FormSpec&) {
   auto peer = std::make_unique<HeadlessFormPeer>(owner);
+  peer->SetWorkAreas(workAreas_);
   last_ = peer.get();
   return peer;
 }

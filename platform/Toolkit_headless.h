@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Toolkit.h"
+#include "platform/WindowPlacement.h"
 
 namespace tk {
 
@@ -64,10 +65,9 @@ class HeadlessFormPeer : public FormPeer {
   std::unique_ptr<ControlPeer> CreateControl(TControl& owner, const ControlSpec& spec) override;
   int Left() const override { return left_; }
   int Top() const override { return top_; }
-  void MoveTo(int left, int top) override {
-    left_ = left;
-    top_ = top;
-  }
+  // Placed by the same rule as the real window once the test has given
+  // the screen work areas; without any, exactly where asked.
+  void MoveTo(int left, int top) override;
   void Close() override;
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override {
     messages_.push_back({std::u16string(text), std::u16string(caption)});
@@ -80,6 +80,13 @@ class HeadlessFormPeer : public FormPeer {
   void PressEnter();
   void PressEscape();
   void PressCloseBox() { Close(); }
+
+  // --- the screen --------------------------------------------------------------
+  // The monitors' work areas; none (the default): positions are kept as asked.
+  void SetWorkAreas(std::vector<ScreenRect> areas) { workAreas_ = std::move(areas); }
+  // The window's outer size and its title bar: by default those of the
+  // 487 x 213 dialog under a 3-pixel frame and a 20-pixel caption.
+  void SetExtent(WindowExtent extent) { extent_ = extent; }
 
   // --- what a test inspects ---------------------------------------------------
   bool Shown() const { return shown_; }
@@ -96,6 +103,8 @@ class HeadlessFormPeer : public FormPeer {
 
   TForm& owner_;
   int left_ = 0, top_ = 0;
+  std::vector<ScreenRect> workAreas_;
+  WindowExtent extent_{493, 239, 23};
   bool shown_ = false;
   bool closing_ = false;
   bool closed_ = false;
@@ -110,8 +119,11 @@ class HeadlessToolkit : public Toolkit {
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& owner, const FormSpec& spec) override;
   // The peer of the form made last; nullptr before any.
   HeadlessFormPeer* LastForm() const { return last_; }
+  // The screen's work areas, handed to every form made from now on.
+  void SetWorkAreas(std::vector<ScreenRect> areas) { workAreas_ = std::move(areas); }
 
  private:
+  std::vector<ScreenRect> workAreas_;
   HeadlessFormPeer* last_ = nullptr;
 };
 

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/WindowPlacement.h"
+
 namespace platform {
 namespace {
 
@@ -138,19 +140,24 @@ CreateArgs ArgsFor(const tk::ControlSpec& spec) {
   return {L"STATIC", 0, 0, 0};
 }
 
-// Keeps the window reachable: a stored position is used unchanged when the
-// window would show on some monitor there, else it moves onto the nearest
-// monitor's work area.
-POINT ReachablePosition(int left, int top, int width, int height) {
-  const RECT wanted{left, top, left + width, top + height};
-  if (MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) return {left, top};
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  if (!GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &mi)) return {left, top};
-  const RECT& work = mi.rcWork;
-  const LONG x = std::max(work.left, std::min(static_cast<LONG>(left), work.right - width));
-  const LONG y = std::max(work.top, std::min(static_cast<LONG>(top), work.bottom - height));
-  return {x, y};
+// The work areas of all monitors now attached (the screen less the taskbar
+// and other docked bars).
+std::vector<tk::ScreenRect> MonitorWorkAreas() {
+  std::vector<tk::ScreenRect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoW(monitor, &mi)) {
+          const RECT& w = mi.rcWork;
+          reinterpret_cast<std::vector<tk::ScreenRect>*>(data)->push_back(
+              {w.left, w.top, w.right, w.bottom});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
 }
 
 // MessageBoxW centres on its owner; this hook moves the box to the centre of
@@ -335,7 +342,13 @@ RECT FormWin::WindowRect() const {
 
 void FormWin::MoveTo(int left, int top) {
   const RECT r = WindowRect();
-  const POINT p = ReachablePosition(left, top, r.right - r.left, r.bottom - r.top);
+  // The title bar is the band above the client area: frame and caption.
+  POINT client{0, 0};
+  ClientToScreen(hwnd_, &client);
+  const tk::WindowExtent extent{static_cast<int>(r.right - r.left),
+                                static_cast<int>(r.bottom - r.top),
+                                static_cast<int>(client.y - r.top)};
+  const tk::ScreenPoint p = tk::ReachablePosition(left, top, extent, MonitorWorkAreas());
   SetWindowPos(hwnd_, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
