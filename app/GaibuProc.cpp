@@ -15,6 +15,13 @@ bool Drawable(double r) { return std::isfinite(r); }
 
 void TForm1::RunGaibuProc() {
   if (!JG) return;
+  // A long run (a million segments through common points, a slow machine)
+  // must not leave a window that the system takes for hung; the steps touch
+  // only the form's fields, JG and the status line.
+  RunBusy([this] { RunGaibuSteps(); });
+}
+
+void TForm1::RunGaibuSteps() {
   TJGdata& g = *JG;
   if (g.Zusun) {
     g.SendMem(u"bz");

@@ -213,7 +213,8 @@ void TForm1::BuildControls() {
 
 void TForm1::SetStatus(const std::u16string& text) {
   LabelM->SetText(text);
-  // The message loop is not running during the scan: paint now.
+  // The scan may run off the window's thread: paint now rather than wait
+  // for the window's turn.
   LabelM->Repaint();
 }
 

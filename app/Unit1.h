@@ -105,6 +105,8 @@ class TForm1 : public tk::TForm {
  private:
   void BuildControls();
   void SetStatus(const std::u16string& text);
+  // RunGaibuProc's work, run while the window keeps answering (RunBusy).
+  void RunGaibuSteps();
 
   // The output radii of one run: the entered ones, scaled unless "bz".
   double R1 = 0, R2 = 0, R3 = 0;

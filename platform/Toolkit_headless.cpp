@@ -38,7 +38,7 @@ void HeadlessFormPeer::MoveTo(int left, int top) {
 
 void HeadlessFormPeer::Close() {
   // A close handler that closes again must not run itself a second time.
-  if (closing_ || closed_) return;
+  if (closing_ || closed_ || busy_) return;
   closing_ = true;
   ++closeRuns_;
   owner_.FormClose();
@@ -50,11 +50,21 @@ void HeadlessFormPeer::ShowAndRun() {
   shown_ = true;
 }
 
+void HeadlessFormPeer::RunBusy(const std::function<void()>& work) {
+  struct Reset {
+    bool& flag;
+    bool before;
+    ~Reset() { flag = before; }
+  } reset{busy_, busy_};
+  busy_ = true;
+  work();
+}
+
 void HeadlessFormPeer::PressEnter() { FireButton(true); }
 void HeadlessFormPeer::PressEscape() { FireButton(false); }
 
 void HeadlessFormPeer::FireButton(bool wantDefault) {
-  if (!shown_ || closing_ || closed_) return;
+  if (!shown_ || closing_ || closed_ || busy_) return;
   for (const auto& [control, peer] : peers_) {
     const ControlSpec& spec = control->Spec();
     if (spec.kind != ControlKind::Button) continue;

@@ -3,6 +3,7 @@
 // the user would have seen, including texts that were overwritten later.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,8 @@ class HeadlessFormPeer : public FormPeer {
     messages_.push_back({std::u16string(text), std::u16string(caption)});
   }
   void ShowAndRun() override;
+  // Runs work at once; meanwhile the keys and the close box do nothing.
+  void RunBusy(const std::function<void()>& work) override;
 
   // --- what a user does -------------------------------------------------------
   // Enter and Escape fire the default and the cancel button while the window
@@ -91,6 +94,7 @@ class HeadlessFormPeer : public FormPeer {
   // --- what a test inspects ---------------------------------------------------
   bool Shown() const { return shown_; }
   bool Closed() const { return closed_; }
+  bool Busy() const { return busy_; }
   int CloseHandlerRuns() const { return closeRuns_; }
   const std::vector<ShownMessage>& Messages() const { return messages_; }
   TControl* Focused() const { return focused_; }
@@ -108,6 +112,7 @@ class HeadlessFormPeer : public FormPeer {
   bool shown_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  bool busy_ = false;
   int closeRuns_ = 0;
   std::vector<ShownMessage> messages_;
   TControl* focused_ = nullptr;

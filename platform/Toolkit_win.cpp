@@ -9,9 +9,12 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/WindowPlacement.h"
@@ -202,6 +205,7 @@ class FormWin final : public tk::FormPeer {
   void Close() override;
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override;
   void ShowAndRun() override;
+  void RunBusy(const std::function<void()>& work) override;
 
  private:
   struct Child {
@@ -229,6 +233,7 @@ class FormWin final : public tk::FormPeer {
   int nextId_ = kFirstControlId;
   bool hasDefault_ = false;
   bool closing_ = false;
+  bool busy_ = false;
   HWND focusWhenInactive_ = nullptr;
 };
 
@@ -353,7 +358,7 @@ void FormWin::MoveTo(int left, int top) {
 }
 
 void FormWin::Close() {
-  if (closing_ || !hwnd_) return;
+  if (closing_ || busy_ || !hwnd_) return;
   closing_ = true;
   // The window goes even if the close handler throws.
   struct DestroyOnExit {
@@ -410,6 +415,76 @@ void FormWin::ShowAndRun() {
   }
 }
 
+// Keys and mouse messages, on the client area and on the frame: what the
+// user does to the window.
+bool IsInput(UINT msg) {
+  return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+         (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
+         (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK);
+}
+
+// The work runs on a thread of its own while this thread, the window's, waits
+// for it in a message loop: Windows takes a window whose thread has not
+// asked for messages for five seconds for hung, covers it with a ghost
+// window and offers to end the program, which would leave the input and a
+// temporary file behind. The loop dispatches what the system and other
+// programs send (repaints, the status texts the work sets from its thread,
+// WM_NULL probes) and drops input; the window is disabled as well, so that
+// no click, key or close reaches the form and nothing re-enters it.
+void FormWin::RunBusy(const std::function<void()>& work) {
+  if (!hwnd_ || busy_) {
+    work();
+    return;
+  }
+  const HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!done) {
+    work();  // no way to wait: as before, on this thread
+    return;
+  }
+  std::exception_ptr failure;
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      SetEvent(done);  // the last thing the worker does
+    });
+  } catch (...) {
+    CloseHandle(done);
+    work();  // no thread could be started: on this thread
+    return;
+  }
+  busy_ = true;
+  const BOOL wasEnabled = !EnableWindow(hwnd_, FALSE);
+  for (;;) {
+    const DWORD woke =
+        MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) break;
+    if (woke != WAIT_OBJECT_0 + 1) {  // the wait itself failed: just wait
+      WaitForSingleObject(done, INFINITE);
+      break;
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+        break;
+      }
+      if (IsInput(msg.message)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  worker.join();
+  CloseHandle(done);
+  if (wasEnabled && hwnd_) EnableWindow(hwnd_, TRUE);
+  busy_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
 const FormWin::Child* FormWin::Find(HWND h) const {
   for (const Child& c : children_)
     if (c.hwnd == h) return &c;
@@ -458,8 +533,10 @@ LRESULT FormWin::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return reinterpret_cast<LRESULT>(c ? c->brush : backgroundBrush_);
     }
     case WM_COMMAND:
+      // While busy, a click sent by another program (BM_CLICK) is refused too.
       if (HIWORD(wp) == BN_CLICKED) {
-        if (tk::TButton* b = ButtonFor(LOWORD(wp))) b->Click();
+        tk::TButton* b = busy_ ? nullptr : ButtonFor(LOWORD(wp));
+        if (b) b->Click();
         return 0;
       }
       break;

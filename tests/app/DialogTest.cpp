@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -244,6 +245,32 @@ TEST(DialogProtocol, OkWritesTransferAndSettingsWithThePositionAtClosing) {
             "\xEF\xBB\xBF"
             "120\r\n80\r\n3\r\n0\r\n25\r\n2.5\r\n0\r\n0\r\n");
   EXPECT_EQ(run.Temp(), app_test::AnsiAnswer("lg0\r\nly0\r\nlc3\r\nlt1\r\nci 5 5 2.5\r\n"));
+}
+
+// The run after OK keeps the window answering but takes no input: keys, the
+// close box pressed while it works change nothing, and the
+// answer is the usual one.
+TEST(DialogProtocol, InputDuringTheRunIsRefused) {
+  DialogRun run;
+  run.WriteTemp(kTransfer);
+  TForm1& f = run.Show();
+  int busyTicks = 0;
+  // The status line's clock is read during the run: the moment to press.
+  f.StatusThrottle.SetClock([&] {
+    tk::HeadlessFormPeer& w = run.Window();
+    if (w.Busy()) ++busyTicks;
+    w.PressEnter();
+    w.PressEscape();
+    w.PressCloseBox();
+    return int64_t{0};
+  });
+  run.Ok(u"2.5");
+  EXPECT_GT(busyTicks, 0);
+  EXPECT_FALSE(run.Window().Busy());
+  EXPECT_TRUE(run.Window().Closed());
+  EXPECT_EQ(run.Window().CloseHandlerRuns(), 1);
+  EXPECT_TRUE(run.Window().Messages().empty());
+  EXPECT_EQ(run.Temp(), app_test::AnsiAnswer("lg0\r\nly0\r\nlc1\r\nlt1\r\nci 5 5 2.5\r\n"));
 }
 
 TEST(DialogProtocol, EnterActsAsOkAndEscapeAsCancel) {
