@@ -459,6 +459,8 @@ void FormWin::RunBusy(const std::function<void()>& work) {
   }
   busy_ = true;
   const BOOL wasEnabled = !EnableWindow(hwnd_, FALSE);
+  bool quit = false;
+  int quitCode = 0;
   for (;;) {
     const DWORD woke =
         MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -469,9 +471,10 @@ void FormWin::RunBusy(const std::function<void()>& work) {
     }
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
-        break;
+      if (msg.message == WM_QUIT) {  // kept for the outer loop, after the work
+        quit = true;
+        quitCode = static_cast<int>(msg.wParam);
+        continue;
       }
       if (IsInput(msg.message)) continue;
       TranslateMessage(&msg);
@@ -482,6 +485,7 @@ void FormWin::RunBusy(const std::function<void()>& work) {
   CloseHandle(done);
   if (wasEnabled && hwnd_) EnableWindow(hwnd_, TRUE);
   busy_ = false;
+  if (quit) PostQuitMessage(quitCode);
   if (failure) std::rethrow_exception(failure);
 }
 
