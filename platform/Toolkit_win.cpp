@@ -46,8 +46,8 @@ class ControlWin : public tk::ControlPeer {
   }
   void SetText(std::u16string_view text) override { SetWindowTextW(h_, Wide(text).c_str()); }
   void Focus() override { SetFocus(h_); }
-  // RDW_UPDATENOW paints before returning, so the label changes even while a
-  // long close handler keeps the message loop from running.
+  // RDW_UPDATENOW paints before returning: the status line changes at once,
+  // also when the run sets it from the worker of RunBusy.
   void RepaintNow() override {
     RedrawWindow(h_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   }
