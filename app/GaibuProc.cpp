@@ -3,6 +3,7 @@
 
 #include "app/CrossScan.h"
 #include "app/Unit1.h"
+#include "platform/FileSystem.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -15,6 +16,19 @@ bool Drawable(double r) { return std::isfinite(r); }
 
 bool TForm1::RunGaibuProc() {
   if (!JG) return false;
+  // A long run (a million segments through common points, a slow machine)
+  // must not leave a window that the system takes for hung; the steps touch
+  // only the form's fields, JG and the status line. The reason a save failed
+  // is kept per thread, so it is taken where the save ran.
+  bool saved = false;
+  RunBusy([this, &saved] {
+    saved = RunGaibuSteps();
+    SaveFault = platform::LastWriteFault();
+  });
+  return saved;
+}
+
+bool TForm1::RunGaibuSteps() {
   TJGdata& g = *JG;
   if (g.Zusun) {
     g.SendMem(u"bz");

@@ -218,7 +218,8 @@ void TForm1::BuildControls() {
 
 void TForm1::SetStatus(const std::u16string& text) {
   LabelM->SetText(text);
-  // The message loop is not running during the scan: paint now.
+  // The scan may run off the window's thread: paint now rather than wait
+  // for the window's turn.
   LabelM->Repaint();
 }
 
@@ -286,7 +287,7 @@ void TForm1::FormClose() {
     // ends as Cancel would: the transfer file and the settings as they were.
     std::u16string failure;
     try {
-      if (!RunGaibuProc()) failure = SaveFailureMessage(platform::LastWriteFault());
+      if (!RunGaibuProc()) failure = SaveFailureMessage(SaveFault);
     } catch (const std::bad_alloc&) {
       failure = kOutOfMemoryMessage;
     } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 
 #include "app/CrossPointSet.h"
 #include "app/RepaintThrottle.h"
+#include "platform/FileSystem.h"
 #include "platform/Toolkit.h"
 #include "transfer/JwwGaibu.h"
 
@@ -77,7 +78,7 @@ class TForm1 : public tk::TForm {
 
   // --- the transformation --------------------------------------------------------
   // True when the answer is in place; false when it could not be written
-  // (the transfer file is then as it was).
+  // (the transfer file is then as it was, and SaveFault says why).
   bool RunGaibuProc();
   void AddCrossPnt(double px, double py);
   // The same with the point's key in pnt already at hand.
@@ -103,10 +104,15 @@ class TForm1 : public tk::TForm {
   // Spaces out the status repaints of the scan; tests give it their clock.
   TRepaintThrottle StatusThrottle;
   std::unique_ptr<TJGdata> JG;
+  // Why the last answer could not be put in place.
+  platform::WriteFault SaveFault = platform::WriteFault::None;
 
  private:
   void BuildControls();
   void SetStatus(const std::u16string& text);
+  // RunGaibuProc's work, run while the window keeps answering (RunBusy);
+  // true when the answer is in place.
+  bool RunGaibuSteps();
 
   // The output radii of one run: the entered ones, scaled unless "bz".
   double R1 = 0, R2 = 0, R3 = 0;

@@ -24,17 +24,17 @@ class TControl;
 // the parent's client area and are never scaled with DPI.
 struct ControlSpec {
   ControlKind kind = ControlKind::Label;
-  std::u16string name;  // the control's name in the form, e.g. u"Button1"
+  std::u16string name;         // the control's name in the form, e.g. u"Button1"
   TControl* parent = nullptr;  // a panel, or nullptr for the form itself
   int left = 0, top = 0, width = 0, height = 0;
-  std::u16string text;  // caption, or the initial text (memo: CR LF lines)
-  int tabOrder = -1;    // place in the Tab cycle; -1: not reached by Tab
-  bool defaultButton = false;  // Enter anywhere fires it
-  bool cancelButton = false;   // Escape anywhere fires it
-  bool centred = false;        // label: text centred
-  bool readOnly = false;       // memo
+  std::u16string text;             // caption, or the initial text (memo: CR LF lines)
+  int tabOrder = -1;               // place in the Tab cycle; -1: not reached by Tab
+  bool defaultButton = false;      // Enter anywhere fires it
+  bool cancelButton = false;       // Escape anywhere fires it
+  bool centred = false;            // label: text centred
+  bool readOnly = false;           // memo
   bool verticalScrollBar = false;  // memo
-  bool imeOff = false;         // lists: the input method is switched off
+  bool imeOff = false;             // lists: the input method is switched off
   std::optional<Rgb> background;
 };
 
@@ -51,8 +51,8 @@ class ControlPeer {
   virtual void AddItem(std::u16string_view item) = 0;
   virtual int ItemCount() const = 0;
   virtual std::u16string ItemText(int index) const = 0;
-  virtual int ItemIndex() const = 0;          // -1: nothing selected
-  virtual void SetItemIndex(int index) = 0;   // out of range: nothing selected
+  virtual int ItemIndex() const = 0;         // -1: nothing selected
+  virtual void SetItemIndex(int index) = 0;  // out of range: nothing selected
 };
 
 class TControl {
@@ -127,15 +127,21 @@ class TForm;
 class FormPeer {
  public:
   virtual ~FormPeer() = default;
-  virtual std::unique_ptr<ControlPeer> CreateControl(TControl& owner,
-                                                     const ControlSpec& spec) = 0;
+  virtual std::unique_ptr<ControlPeer> CreateControl(TControl& owner, const ControlSpec& spec) = 0;
   virtual int Left() const = 0;
   virtual int Top() const = 0;
   // Places the window's top-left corner; a backend with screens keeps the
-  // window reachable when that position lies off every screen.
+  // window reachable (ReachablePosition, WindowPlacement.h): the position is
+  // used only when enough of the title bar lies on a monitor's work area.
   virtual void MoveTo(int left, int top) = 0;
-  // Runs the form's close handler once, then removes the window.
+  // Runs the form's close handler once, then removes the window. Refused
+  // while RunBusy runs.
   virtual void Close() = 0;
+  // Runs work while the window keeps answering the system and other
+  // programs (it repaints, and is never taken for hung) but takes no input:
+  // no click, key or close reaches the form until work has returned. An
+  // exception from work is passed on once the window takes input again.
+  virtual void RunBusy(const std::function<void()>& work) = 0;
   // A plain modal message box: no icon, one OK button, centred on the screen.
   virtual void ShowMessage(std::u16string_view text, std::u16string_view caption) = 0;
   // Calls FormShow, shows the window and runs the message loop until the form
@@ -179,6 +185,7 @@ class TForm {
 
   void ShowAndRun() { peer_->ShowAndRun(); }
   void Close() { peer_->Close(); }
+  void RunBusy(const std::function<void()>& work) { peer_->RunBusy(work); }
   int Left() const { return peer_->Left(); }
   int Top() const { return peer_->Top(); }
   void MoveTo(int left, int top) { peer_->MoveTo(left, top); }

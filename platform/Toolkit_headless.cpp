@@ -30,9 +30,15 @@ std::unique_ptr<ControlPeer> HeadlessFormPeer::CreateControl(TControl& owner,
   return peer;
 }
 
+void HeadlessFormPeer::MoveTo(int left, int top) {
+  const ScreenPoint p = ReachablePosition(left, top, extent_, workAreas_);
+  left_ = p.x;
+  top_ = p.y;
+}
+
 void HeadlessFormPeer::Close() {
   // A close handler that closes again must not run itself a second time.
-  if (closing_ || closed_) return;
+  if (closing_ || closed_ || busy_) return;
   closing_ = true;
   ++closeRuns_;
   owner_.FormClose();
@@ -44,11 +50,21 @@ void HeadlessFormPeer::ShowAndRun() {
   shown_ = true;
 }
 
+void HeadlessFormPeer::RunBusy(const std::function<void()>& work) {
+  struct Reset {
+    bool& flag;
+    bool before;
+    ~Reset() { flag = before; }
+  } reset{busy_, busy_};
+  busy_ = true;
+  work();
+}
+
 void HeadlessFormPeer::PressEnter() { FireButton(true); }
 void HeadlessFormPeer::PressEscape() { FireButton(false); }
 
 void HeadlessFormPeer::FireButton(bool wantDefault) {
-  if (!shown_ || closing_ || closed_) return;
+  if (!shown_ || closing_ || closed_ || busy_) return;
   for (const auto& [control, peer] : peers_) {
     const ControlSpec& spec = control->Spec();
     if (spec.kind != ControlKind::Button) continue;
@@ -66,6 +82,7 @@ HeadlessControlPeer* HeadlessFormPeer::PeerOf(const TControl* control) const {
 
 std::unique_ptr<FormPeer> HeadlessToolkit::CreateFormPeer(TForm& owner, const FormSpec&) {
   auto peer = std::make_unique<HeadlessFormPeer>(owner);
+  peer->SetWorkAreas(workAreas_);
   last_ = peer.get();
   return peer;
 }

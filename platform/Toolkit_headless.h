@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Toolkit.h"
+#include "platform/WindowPlacement.h"
 
 namespace tk {
 
@@ -71,15 +72,16 @@ class HeadlessFormPeer : public FormPeer {
   std::unique_ptr<ControlPeer> CreateControl(TControl& owner, const ControlSpec& spec) override;
   int Left() const override { return left_; }
   int Top() const override { return top_; }
-  void MoveTo(int left, int top) override {
-    left_ = left;
-    top_ = top;
-  }
+  // Placed by the same rule as the real window once the test has given
+  // the screen work areas; without any, exactly where asked.
+  void MoveTo(int left, int top) override;
   void Close() override;
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override {
     messages_.push_back({std::u16string(text), std::u16string(caption)});
   }
   void ShowAndRun() override;
+  // Runs work at once; meanwhile the keys and the close box do nothing.
+  void RunBusy(const std::function<void()>& work) override;
 
   // --- what a user does -------------------------------------------------------
   // Enter and Escape fire the default and the cancel button while the window
@@ -88,9 +90,17 @@ class HeadlessFormPeer : public FormPeer {
   void PressEscape();
   void PressCloseBox() { Close(); }
 
+  // --- the screen --------------------------------------------------------------
+  // The monitors' work areas; none (the default): positions are kept as asked.
+  void SetWorkAreas(std::vector<ScreenRect> areas) { workAreas_ = std::move(areas); }
+  // The window's outer size and its title bar: by default those of the
+  // 487 x 213 dialog under a 3-pixel frame and a 20-pixel caption.
+  void SetExtent(WindowExtent extent) { extent_ = extent; }
+
   // --- what a test inspects ---------------------------------------------------
   bool Shown() const { return shown_; }
   bool Closed() const { return closed_; }
+  bool Busy() const { return busy_; }
   int CloseHandlerRuns() const { return closeRuns_; }
   const std::vector<ShownMessage>& Messages() const { return messages_; }
   TControl* Focused() const { return focused_; }
@@ -103,9 +113,12 @@ class HeadlessFormPeer : public FormPeer {
 
   TForm& owner_;
   int left_ = 0, top_ = 0;
+  std::vector<ScreenRect> workAreas_;
+  WindowExtent extent_{493, 239, 23};
   bool shown_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  bool busy_ = false;
   int closeRuns_ = 0;
   std::vector<ShownMessage> messages_;
   TControl* focused_ = nullptr;
@@ -117,8 +130,11 @@ class HeadlessToolkit : public Toolkit {
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& owner, const FormSpec& spec) override;
   // The peer of the form made last; nullptr before any.
   HeadlessFormPeer* LastForm() const { return last_; }
+  // The screen's work areas, handed to every form made from now on.
+  void SetWorkAreas(std::vector<ScreenRect> areas) { workAreas_ = std::move(areas); }
 
  private:
+  std::vector<ScreenRect> workAreas_;
   HeadlessFormPeer* last_ = nullptr;
 };
 

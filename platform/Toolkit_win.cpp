@@ -9,10 +9,15 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include "platform/WindowPlacement.h"
 
 namespace platform {
 namespace {
@@ -41,8 +46,8 @@ class ControlWin : public tk::ControlPeer {
   }
   void SetText(std::u16string_view text) override { SetWindowTextW(h_, Wide(text).c_str()); }
   void Focus() override { SetFocus(h_); }
-  // RDW_UPDATENOW paints before returning, so the label changes even while a
-  // long close handler keeps the message loop from running.
+  // RDW_UPDATENOW paints before returning: the status line changes at once,
+  // also when the run sets it from the worker of RunBusy.
   void RepaintNow() override {
     RedrawWindow(h_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   }
@@ -138,19 +143,24 @@ CreateArgs ArgsFor(const tk::ControlSpec& spec) {
   return {L"STATIC", 0, 0, 0};
 }
 
-// Keeps the window reachable: a stored position is used unchanged when the
-// window would show on some monitor there, else it moves onto the nearest
-// monitor's work area.
-POINT ReachablePosition(int left, int top, int width, int height) {
-  const RECT wanted{left, top, left + width, top + height};
-  if (MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) return {left, top};
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  if (!GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &mi)) return {left, top};
-  const RECT& work = mi.rcWork;
-  const LONG x = std::max(work.left, std::min(static_cast<LONG>(left), work.right - width));
-  const LONG y = std::max(work.top, std::min(static_cast<LONG>(top), work.bottom - height));
-  return {x, y};
+// The work areas of all monitors now attached (the screen less the taskbar
+// and other docked bars).
+std::vector<tk::ScreenRect> MonitorWorkAreas() {
+  std::vector<tk::ScreenRect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoW(monitor, &mi)) {
+          const RECT& w = mi.rcWork;
+          reinterpret_cast<std::vector<tk::ScreenRect>*>(data)->push_back(
+              {w.left, w.top, w.right, w.bottom});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
 }
 
 // MessageBoxW centres on its owner; this hook moves the box to the centre of
@@ -195,6 +205,7 @@ class FormWin final : public tk::FormPeer {
   void Close() override;
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override;
   void ShowAndRun() override;
+  void RunBusy(const std::function<void()>& work) override;
 
  private:
   struct Child {
@@ -222,6 +233,7 @@ class FormWin final : public tk::FormPeer {
   int nextId_ = kFirstControlId;
   bool hasDefault_ = false;
   bool closing_ = false;
+  bool busy_ = false;
   HWND focusWhenInactive_ = nullptr;
 };
 
@@ -335,12 +347,18 @@ RECT FormWin::WindowRect() const {
 
 void FormWin::MoveTo(int left, int top) {
   const RECT r = WindowRect();
-  const POINT p = ReachablePosition(left, top, r.right - r.left, r.bottom - r.top);
+  // The title bar is the band above the client area: frame and caption.
+  POINT client{0, 0};
+  ClientToScreen(hwnd_, &client);
+  const tk::WindowExtent extent{static_cast<int>(r.right - r.left),
+                                static_cast<int>(r.bottom - r.top),
+                                static_cast<int>(client.y - r.top)};
+  const tk::ScreenPoint p = tk::ReachablePosition(left, top, extent, MonitorWorkAreas());
   SetWindowPos(hwnd_, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWin::Close() {
-  if (closing_ || !hwnd_) return;
+  if (closing_ || busy_ || !hwnd_) return;
   closing_ = true;
   // The window goes even if the close handler throws.
   struct DestroyOnExit {
@@ -397,6 +415,80 @@ void FormWin::ShowAndRun() {
   }
 }
 
+// Keys and mouse messages, on the client area and on the frame: what the
+// user does to the window.
+bool IsInput(UINT msg) {
+  return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+         (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
+         (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK);
+}
+
+// The work runs on a thread of its own while this thread, the window's, waits
+// for it in a message loop: Windows takes a window whose thread has not
+// asked for messages for five seconds for hung, covers it with a ghost
+// window and offers to end the program, which would leave the input and a
+// temporary file behind. The loop dispatches what the system and other
+// programs send (repaints, the status texts the work sets from its thread,
+// WM_NULL probes) and drops input; the window is disabled as well, so that
+// no click, key or close reaches the form and nothing re-enters it.
+void FormWin::RunBusy(const std::function<void()>& work) {
+  if (!hwnd_ || busy_) {
+    work();
+    return;
+  }
+  const HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!done) {
+    work();  // no way to wait: as before, on this thread
+    return;
+  }
+  std::exception_ptr failure;
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      SetEvent(done);  // the last thing the worker does
+    });
+  } catch (...) {
+    CloseHandle(done);
+    work();  // no thread could be started: on this thread
+    return;
+  }
+  busy_ = true;
+  const BOOL wasEnabled = !EnableWindow(hwnd_, FALSE);
+  bool quit = false;
+  int quitCode = 0;
+  for (;;) {
+    const DWORD woke =
+        MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) break;
+    if (woke != WAIT_OBJECT_0 + 1) {  // the wait itself failed: just wait
+      WaitForSingleObject(done, INFINITE);
+      break;
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {  // kept for the outer loop, after the work
+        quit = true;
+        quitCode = static_cast<int>(msg.wParam);
+        continue;
+      }
+      if (IsInput(msg.message)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  worker.join();
+  CloseHandle(done);
+  if (wasEnabled && hwnd_) EnableWindow(hwnd_, TRUE);
+  busy_ = false;
+  if (quit) PostQuitMessage(quitCode);
+  if (failure) std::rethrow_exception(failure);
+}
+
 const FormWin::Child* FormWin::Find(HWND h) const {
   for (const Child& c : children_)
     if (c.hwnd == h) return &c;
@@ -445,8 +537,10 @@ LRESULT FormWin::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return reinterpret_cast<LRESULT>(c ? c->brush : backgroundBrush_);
     }
     case WM_COMMAND:
+      // While busy, a click sent by another program (BM_CLICK) is refused too.
       if (HIWORD(wp) == BN_CLICKED) {
-        if (tk::TButton* b = ButtonFor(LOWORD(wp))) b->Click();
+        tk::TButton* b = busy_ ? nullptr : ButtonFor(LOWORD(wp));
+        if (b) b->Click();
         return 0;
       }
       break;

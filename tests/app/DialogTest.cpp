@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -180,6 +181,37 @@ TEST(DialogShow, FillsListsAndBoxesFromTheSettings) {
   EXPECT_EQ(f.JG->EntLineN, 2);
 }
 
+// A stored position the user could not reach (a monitor unplugged since,
+// or numbers at the ends of an int) puts the window on the screen, and OK
+// stores where it really was.
+TEST(DialogShow, UnreachableStoredPositionMovesOntoTheScreen) {
+  struct Row {
+    const char* left;
+    const char* top;
+    int x, y;
+  };
+  // One 1280 x 800 monitor; the window is 493 x 239.
+  const Row rows[] = {
+      {"-1000", "100", 0, 100},  // on a left monitor that is gone
+      {"2147483647", "2147483647", 1280 - 493, 800 - 239},
+      {"-2147483648", "-2147483648", 0, 0},
+      {"700", "-5", 700, 0},  // title bar above the top edge
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.left) + ", " + r.top);
+    DialogRun run;
+    run.toolkit.SetWorkAreas({{0, 0, 1280, 800}});
+    run.WriteTemp(kTransfer);
+    run.WriteDat(std::string(r.left) + "\r\n" + r.top + "\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
+    TForm1& f = run.Show();
+    EXPECT_EQ(f.Left(), r.x);
+    EXPECT_EQ(f.Top(), r.y);
+    run.Ok(u"1");
+    EXPECT_EQ(run.Dat(), "\xEF\xBB\xBF" + std::to_string(r.x) + "\r\n" + std::to_string(r.y) +
+                             "\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n");
+  }
+}
+
 TEST(DialogShow, IndexBeyondAListSelectsNothingAndOkStoresMinusOne) {
   DialogRun run;
   run.WriteTemp("lc3\r\nlt4\r\n0 0 10 10\r\n0 10 10 0\r\n");
@@ -213,6 +245,32 @@ TEST(DialogProtocol, OkWritesTransferAndSettingsWithThePositionAtClosing) {
             "\xEF\xBB\xBF"
             "120\r\n80\r\n3\r\n0\r\n25\r\n2.5\r\n0\r\n0\r\n");
   EXPECT_EQ(run.Temp(), app_test::AnsiAnswer("lg0\r\nly0\r\nlc3\r\nlt1\r\nci 5 5 2.5\r\n"));
+}
+
+// The run after OK keeps the window answering but takes no input: keys, the
+// close box pressed while it works change nothing, and the
+// answer is the usual one.
+TEST(DialogProtocol, InputDuringTheRunIsRefused) {
+  DialogRun run;
+  run.WriteTemp(kTransfer);
+  TForm1& f = run.Show();
+  int busyTicks = 0;
+  // The status line's clock is read during the run: the moment to press.
+  f.StatusThrottle.SetClock([&] {
+    tk::HeadlessFormPeer& w = run.Window();
+    if (w.Busy()) ++busyTicks;
+    w.PressEnter();
+    w.PressEscape();
+    w.PressCloseBox();
+    return int64_t{0};
+  });
+  run.Ok(u"2.5");
+  EXPECT_GT(busyTicks, 0);
+  EXPECT_FALSE(run.Window().Busy());
+  EXPECT_TRUE(run.Window().Closed());
+  EXPECT_EQ(run.Window().CloseHandlerRuns(), 1);
+  EXPECT_TRUE(run.Window().Messages().empty());
+  EXPECT_EQ(run.Temp(), app_test::AnsiAnswer("lg0\r\nly0\r\nlc1\r\nlt1\r\nci 5 5 2.5\r\n"));
 }
 
 TEST(DialogProtocol, EnterActsAsOkAndEscapeAsCancel) {

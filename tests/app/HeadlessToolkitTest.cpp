@@ -2,6 +2,7 @@
 // must match the real window's, or the dialog tests would prove nothing.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,29 @@ TEST(HeadlessToolkit, ShowRunsTheShowHandlerAndCloseRunsTheCloseHandlerOnce) {
   EXPECT_EQ(form.closes, 1);
   EXPECT_EQ(window.CloseHandlerRuns(), 1);
   window.PressEnter();  // closed: no key reaches the form
+  EXPECT_EQ(form.okClicks, 1);
+}
+
+TEST(HeadlessToolkit, BusyWorkRefusesInputAndPassesItsExceptionOn) {
+  tk::HeadlessToolkit toolkit;
+  tk::Application app{u"T"};
+  CountingForm form(toolkit, app);
+  tk::HeadlessFormPeer& window = *toolkit.LastForm();
+  form.ShowAndRun();
+  bool ran = false;
+  form.RunBusy([&] {
+    ran = true;
+    EXPECT_TRUE(window.Busy());
+    window.PressEnter();
+    window.PressEscape();
+    window.PressCloseBox();
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(form.okClicks, 0);
+  EXPECT_FALSE(window.Closed());
+  EXPECT_THROW(form.RunBusy([] { throw std::runtime_error("disk gone"); }), std::runtime_error);
+  EXPECT_FALSE(window.Busy());  // takes input again
+  window.PressEnter();
   EXPECT_EQ(form.okClicks, 1);
 }
 

@@ -221,6 +221,21 @@ EXPECTED
     files_unchanged
     ;;
 
+  # Stored while a monitor stood left of this one: only 93 of the window's
+  # 493 pixels, less than a third of the title bar, would show, so the window
+  # moves to the screen's left edge and keeps its height.
+  title_bar_reachable)
+    write_cross_fixture
+    write_settings -400 100 0 0 0 10 0 0
+    start_app
+    wait_dialog
+    position=$(inspect dialog | sed -n 's/^position \([^ ]*\).*/\1/p')
+    [ "$position" = "0,100" ] || fail "a window showing 93 pixels of its title bar stayed at: $position"
+    keys Escape
+    wait_exit
+    files_unchanged
+    ;;
+
   # The faces the controls really draw with, seen from inside the dialog's
   # process: Tahoma for every control, and the Japanese characters drawn by
   # the font linked to it, not by a fallback.
