@@ -170,6 +170,8 @@ const DistCase kDistCases[] = {
     {"InfiniteEnd", kInf, 0, 0, 0, kInf},
 };
 
+void PrintTo(const DistCase& c, std::ostream* os) { *os << c.name; }
+
 class PointDistCase : public testing::TestWithParam<DistCase> {};
 
 TEST_P(PointDistCase, ExtendedPrecision) {
