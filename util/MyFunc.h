@@ -42,8 +42,8 @@ double PointDist(double x1, double y1, double x2, double y2);
 // 0: parallel (px, py untouched); 1: the carrier lines cross on both segments
 // (within 1e-8 slack); 2: they cross elsewhere. The operation order is fixed:
 // results near the tolerance bands depend on the last bit.
-int CrossSegments(double x1, double y1, double x2, double y2, double x3,
-                  double y3, double x4, double y4, double& px, double& py);
+int CrossSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                  double y4, double& px, double& py);
 // True when both axes differ by at most 1e-10 (inclusive, a square).
 bool SamePoint(double x1, double y1, double x2, double y2);
 
