@@ -3,6 +3,7 @@
 //   1: raw UTF-16 units;
 //   2: the bits of doubles, for FloatToText and its reading back;
 //   3: the bits of 32-bit integers, for IntToText and its reading back.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,23 @@ namespace {
 
 // Characters that matter to the number grammars, and a few that do not.
 constexpr char16_t kAlphabet[] = u"0123456789+-.eE$xXaAfF 0987654321\t,\u3000\uFF11e.0";
+
+// How far, relative to |x|, the double read back from FloatToText(x) may lie
+// from a normal x. With |x| = m * 10^k (1 <= m < 10) the text is x rounded to
+// 18 digits, then to 15: within half a unit of the 15th digit, 5e-15 * 10^k,
+// plus half a unit of the 18th, 5e-18 * 10^k; relative to |x| that is
+// 5.005e-15 / m. Reading the text rounds once more, by at most 2^-53 (1.11e-16)
+// relative; 1.2e-16 leaves room for the rounding of this bound itself.
+double ReadBackBound(double x) {
+  // m from 17 significant digits; when that rounding carries into the next
+  // power of ten m comes out as 1, a looser bound and never a tighter one.
+  char buf[32];
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 16);
+  double m = 1;
+  std::from_chars(buf, std::find(buf, r.ptr, 'e'), m);
+  return 5.005e-15 / m + 1.2e-16;
+}
 
 void CheckText(std::u16string_view s) {
   const int n = TextToInt(s);
@@ -48,9 +66,8 @@ void CheckDouble(double x) {
   const double y = TextToFloat(t1);
   FUZZ_CHECK(std::isfinite(y) || std::fabs(x) > 1.79769313486231e308);
   if (!std::isfinite(y)) return;  // the largest doubles round up past the range
-  // Fifteen digits keep the value within half a unit of the 15th digit.
   if (std::fabs(x) >= 2.2250738585072014e-308)
-    FUZZ_CHECK(std::fabs(y - x) <= std::fabs(x) * 5.1e-15);
+    FUZZ_CHECK(std::fabs(y - x) / std::fabs(x) <= ReadBackBound(x));
   // After one round the double is a fixed point and its text is stable.
   const std::u16string t2 = FloatToText(y);
   FUZZ_CHECK(TextToFloat(t2) == y);

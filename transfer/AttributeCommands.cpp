@@ -31,19 +31,26 @@ void SendKeyed(TJGdata& g, const char16_t* key, const std::u16string& value) {
   g.SendMem(line);
 }
 
+// index + offset with the host's 32-bit Integer arithmetic, which wraps: a
+// list index near the top of the range gives a negative code, as the host
+// would write it, and never signed overflow.
+int WrappingAdd(int index, int offset) {
+  return static_cast<int>(static_cast<std::uint32_t>(index) + static_cast<std::uint32_t>(offset));
+}
+
 }  // namespace
 
 int TJGdata::ColIndexToCode(int index) const {
   if (index <= 0) return CurCol;
   if (index <= 9) return index;
-  return index - 10 + 101;
+  return WrappingAdd(index, 101 - 10);
 }
 
 int TJGdata::LtpIndexToCode(int index) const {
   if (index <= 0) return CurLtp;
   if (index <= 9) return index;
   if (index <= 18) return index - 10 + 11;
-  return index - 19 + 31;
+  return WrappingAdd(index, 31 - 19);
 }
 
 void TJGdata::S_LGrp(int lgrp) {

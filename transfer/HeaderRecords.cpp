@@ -1,5 +1,6 @@
 // Header, layer, attribute and group records of the transfer file: the values
 // the host hands over, and the running attributes for the entities after them.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,14 @@ std::u16string JoinedName(const TempFields& t) {
     name += t[k];
   }
   return name;
+}
+
+// The layer tables' index, lgrp * 16 + lay, in the host's wrapping 32-bit
+// arithmetic. The reader's own group is 0..15, but a caller may have set any
+// value through the store or the writer before loading; SetAt then drops an
+// index outside the table.
+int LayerIndex(int lgrp, int lay) {
+  return static_cast<int>(static_cast<std::uint32_t>(lgrp) * 16u + static_cast<std::uint32_t>(lay));
 }
 
 template <class V, class T>
@@ -109,7 +118,7 @@ bool TempLineReader::HeaderRecord(TJGdata& g, const TempFields& t) {
     return true;
   }
   if (Begins(f0, u"lyn")) {
-    SetAt(g.LayName, g.w_LGrp * 16 + g.w_Lay, JoinedName(t));
+    SetAt(g.LayName, LayerIndex(g.w_LGrp, g.w_Lay), JoinedName(t));
     return true;
   }
   if (Begins(f0, u"lg")) {
@@ -130,7 +139,7 @@ bool TempLineReader::HeaderRecord(TJGdata& g, const TempFields& t) {
       g.w_FlgLay = false;
     }
     g.w_Lay = v;
-    if (n >= 2) SetAt(g.LayStat, g.w_LGrp * 16 + v, integer(1));
+    if (n >= 2) SetAt(g.LayStat, LayerIndex(g.w_LGrp, v), integer(1));
     g.w_CrvFl = false;
     return true;
   }

@@ -1,8 +1,30 @@
+#include <cfloat>
 #include <cmath>
 
 #include "util/MyFunc.h"
+#include "util/SoftExtended.h"
+
+// The distance is computed as the x87 computes it in the 80-bit extended
+// format and rounded once to a double at the end: its squares neither overflow
+// nor underflow for any pair of doubles, and the last digit of a dimension
+// text does not depend on the build. GCC and clang give long double that
+// format on x86; elsewhere the integer version gives the same bits.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__i386__) || defined(__x86_64__)) && \
+    LDBL_MANT_DIG == 64
+#define KX38_X87_EXTENDED 1
+#else
+#define KX38_X87_EXTENDED 0
+#endif
 
 namespace {
+
+#if KX38_X87_EXTENDED
+bool X87AtFullPrecision() {
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return (control & 0x300u) == 0x300u;  // precision control 11: 64-bit significand
+}
+#endif
 
 // Both tolerances are written out as the literal 1e-8 on purpose: dividing by
 // 1e-8 is not the same operation as multiplying by 1e8, and the results near
@@ -31,14 +53,16 @@ bool Within(double v, double a, double b) {
 }  // namespace
 
 double PointDist(double x1, double y1, double x2, double y2) {
-  // Plain squares and std::sqrt rather than std::hypot: sqrt is correctly
-  // rounded everywhere, hypot's last bit differs between C libraries.
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  const double dx2 = dx * dx;
-  const double dy2 = dy * dy;
-  const double sum = dx2 + dy2;
-  return std::sqrt(sum);
+#if KX38_X87_EXTENDED
+  // The x87 rounds to the precision its control word names; a thread may run
+  // at 53 bits (the Windows default), and then the integer path stands in.
+  if (X87AtFullPrecision()) {
+    const long double dx = static_cast<long double>(x2) - static_cast<long double>(x1);
+    const long double dy = static_cast<long double>(y2) - static_cast<long double>(y1);
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+  }
+#endif
+  return SoftExtendedDist(x1, y1, x2, y2);
 }
 
 int CrossSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,

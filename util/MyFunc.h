@@ -33,14 +33,17 @@ void AppendFloatText(std::u16string& out, double x);
 
 // --- geometry ---------------------------------------------------------------
 
-// Distance between two points.
+// Distance between two points, computed in the 80-bit extended format and
+// rounded once to a double, the same bits on every build. No intermediate
+// overflows or underflows: only a distance beyond the largest double is
+// infinite, and a subnormal one is not lost.
 double PointDist(double x1, double y1, double x2, double y2);
 // Crossing of segment A (x1,y1)-(x2,y2) with B (x3,y3)-(x4,y4).
 // 0: parallel (px, py untouched); 1: the carrier lines cross on both segments
 // (within 1e-8 slack); 2: they cross elsewhere. The operation order is fixed:
 // results near the tolerance bands depend on the last bit.
-int CrossSegments(double x1, double y1, double x2, double y2, double x3,
-                  double y3, double x4, double y4, double& px, double& py);
+int CrossSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                  double y4, double& px, double& py);
 // True when both axes differ by at most 1e-10 (inclusive, a square).
 bool SamePoint(double x1, double y1, double x2, double y2);
 

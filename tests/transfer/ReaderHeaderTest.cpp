@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "TestSupport.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/ReaderTestSupport.h"
@@ -85,6 +87,26 @@ TEST(ReaderHeader, LayerStatesAndNames) {
   EXPECT_EQ(g.LayName[2 * 16 + 3], u"AB CD") << Narrow(g.LayName[35]);
   EXPECT_EQ(g.LayName[2 * 16 + 4], u"\u58C1");
   EXPECT_EQ(g.LayStat[2 * 16 + 4], 0);  // no state field given
+}
+
+TEST(ReaderHeader, LayerTableIndexWrapsLikeTheHostsIntegers) {
+  // A group set from outside before loading: its index lgrp * 16 + lay is
+  // taken modulo 2^32, and one outside the table stores nothing.
+  struct Case {
+    int lgrp;
+    int index;  // -1: nothing stored
+  };
+  for (const Case c :
+       {Case{0x10000001, 16 + 3}, Case{INT_MAX, -1}, Case{INT_MIN, 3}, Case{-1, -1}}) {
+    TJGdata g;
+    g.A_LGrp(c.lgrp);
+    Feed(g, {u"ly3 5", u"lynName"});
+    for (int k = 0; k < 256; ++k) {
+      const bool here = k == c.index;
+      EXPECT_EQ(g.LayStat[static_cast<size_t>(k)], here ? 5 : 0) << c.lgrp << " at " << k;
+      EXPECT_EQ(g.LayName[static_cast<size_t>(k)], here ? u"Name" : u"") << c.lgrp << " at " << k;
+    }
+  }
 }
 
 TEST(ReaderHeader, OnlyTheFirstRecordOfAKindSetsTheCurrentValue) {

@@ -441,6 +441,16 @@ TEST(StoreAdders, DimensionLengthText) {
   }
 }
 
+TEST(StoreAdders, DimensionLengthInExtendedPrecision) {
+  TJGdata g;
+  g.A_Dim(-4489.616772995383, -1032.0287325148456, 7300.238228747465, -9000.155722926651, 0, 0, 1,
+          0, u"");
+  g.A_Dim(0, 0, 0, 1e200, 0, 0, 1, 0, u"");  // its square overflows a double
+  ASSERT_EQ(g.EntDimN, 2);
+  EXPECT_EQ(g.EntDim[0].txt.st, u"14229.9588438424") << testing_support::Narrow(g.EntDim[0].txt.st);
+  EXPECT_EQ(g.EntDim[1].txt.st, u"1E200") << testing_support::Narrow(g.EntDim[1].txt.st);
+}
+
 TEST(StoreAdders, DimensionParts) {
   TJGdata g;
   g.Mojisyu[2] = {1, 2, 3, 8};

@@ -71,6 +71,8 @@ TEST(WriterAttributes, ValuesAndNormalisations) {
       {"col index 10", [](TJGdata& g) { g.S_Col(10, 1); }, {"lc101"}},
       {"col index 265", [](TJGdata& g) { g.S_Col(265, 1); }, {"lc356"}},
       {"col negative code", [](TJGdata& g) { g.S_Col(-4, 0); }, {"lc-4"}},
+      // The host's Integer wraps: the top list index gives a negative code.
+      {"col index max wraps", [](TJGdata& g) { g.S_Col(INT_MAX, 1); }, {"lc-2147483558"}},
       {"ltp index 0", [](TJGdata& g) { g.S_Ltp(0, 1); }, {"lt6"}},
       {"ltp index 9", [](TJGdata& g) { g.S_Ltp(9, 1); }, {"lt9"}},
       {"ltp index 10", [](TJGdata& g) { g.S_Ltp(10, 1); }, {"lt11"}},
@@ -78,6 +80,7 @@ TEST(WriterAttributes, ValuesAndNormalisations) {
       {"ltp index 19", [](TJGdata& g) { g.S_Ltp(19, 1); }, {"lt31"}},
       {"ltp index 50", [](TJGdata& g) { g.S_Ltp(50, 1); }, {"lt62"}},
       {"ltp code", [](TJGdata& g) { g.S_Ltp(50, 0); }, {"lt50"}},
+      {"ltp index max wraps", [](TJGdata& g) { g.S_Ltp(INT_MAX, 1); }, {"lt-2147483637"}},
       {"wid -1 is current", [](TJGdata& g) { g.S_Wid(-1); }, {"lw35"}},
       {"wid 30000", [](TJGdata& g) { g.S_Wid(30000); }, {"lw30000"}},
       {"wid 30001", [](TJGdata& g) { g.S_Wid(30001); }, {"lw0"}},
@@ -128,6 +131,7 @@ TEST(WriterAttributes, ValuesAndNormalisations) {
       {"font with a line break", [](TJGdata& g) { g.S_Font(u"A\nB"); }, {"cn\"$A B"}},
       {"pcol code", [](TJGdata& g) { g.S_PCol(7, 0); }, {"pn7"}},
       {"pcol index 10", [](TJGdata& g) { g.S_PCol(10, 1); }, {"pn101"}},
+      {"pcol index max wraps", [](TJGdata& g) { g.S_PCol(INT_MAX, 1); }, {"pn-2147483558"}},
       {"pcol index 0", [](TJGdata& g) { g.S_PCol(0, 1); }, {"pn5"}},
       {"scol 255", [](TJGdata& g) { g.S_SCol(255); }, {"lc10 255"}},
       {"scol max", [](TJGdata& g) { g.S_SCol(16777215); }, {"lc10 16777215"}},
@@ -313,7 +317,11 @@ TEST(WriterAttributes, IndexMaps) {
   };
   for (const M& m :
        {M{-1, 8, 4}, M{0, 8, 4}, M{1, 1, 1}, M{9, 9, 9}, M{10, 101, 11}, M{14, 105, 15},
-        M{15, 106, 16}, M{18, 109, 19}, M{19, 110, 31}, M{50, 141, 62}, M{265, 356, 277}}) {
+        M{15, 106, 16}, M{18, 109, 19}, M{19, 110, 31}, M{50, 141, 62}, M{265, 356, 277},
+        // Both sides of the wrap of the host's 32-bit Integer, and the bottom.
+        M{INT_MAX - 91, INT_MAX, INT_MAX - 79}, M{INT_MAX - 90, INT_MIN, INT_MAX - 78},
+        M{INT_MAX - 12, -2147483570, INT_MAX}, M{INT_MAX - 11, -2147483569, INT_MIN},
+        M{INT_MAX, -2147483558, -2147483637}, M{INT_MIN, 8, 4}}) {
     EXPECT_EQ(A::ColIndexToCode(g, m.index), m.col) << "colour index " << m.index;
     EXPECT_EQ(A::LtpIndexToCode(g, m.index), m.ltp) << "line-type index " << m.index;
   }

@@ -195,6 +195,18 @@ TEST(WriterEntities, DimensionWritesThreeLines) {
       {"huge length",
        [](TJGdata& g) { g.S_Dim(0, 0, 1e150, 0, 0, 0, 1, 0, u""); },
        {"msg", "0 0 1E150 0", "cs 0 0 1 0 \"1E150"}},
+      // The length is computed in extended precision: its square does not
+      // overflow, and the last digit is the one the x87 gives.
+      {"length whose square overflows a double",
+       [](TJGdata& g) { g.S_Dim(0, 0, 0, 1e200, 0, 0, 1, 0, u""); },
+       {"msg", "0 0 0 1E200", "cs 0 0 1 0 \"1E200"}},
+      {"last digit of the length",
+       [](TJGdata& g) {
+         g.S_Dim(-4489.616772995383, -1032.0287325148456, 7300.238228747465, -9000.155722926651, 0,
+                 0, 1, 0, u"");
+       },
+       {"msg", "-4489.61677299538 -1032.02873251485 7300.23822874746 -9000.15572292665",
+        "cs 0 0 1 0 \"14229.9588438424"}},
       {"large length keeps its digits",
        [](TJGdata& g) { g.S_Dim(0, 0, 123456789.123, 0, 0, 0, 1, 0, u""); },
        {"msg", "0 0 123456789.123 0", "cs 0 0 1 0 \"123456789.123"}},

@@ -339,6 +339,9 @@ TEST(FloatToText, GeneralFormat) {
       {1.7976931348623157e308, u"1.79769313486232E308"},
       {4.9406564584124654e-324, u"4.94065645841247E-324"},
       {0.9048169502867075, u"0.904816950286708"},  // one-step %.15g gives ...707
+      // Just above the midpoint of its 15th digit: read back, the text lies
+      // half a unit of that digit plus one double rounding away (5.11e-15).
+      {1.000305116176605, u"1.00030511617661"},
       {0.99999999999999994, u"1"},
       {-0.00099999999999999999, u"-0.001"},
   };
@@ -367,8 +370,9 @@ TEST(FloatToText, NonFiniteValues) {
 }
 
 TEST(FloatToText, ReadBackDoesNotGrowDigits) {
-  const std::u16string_view texts[] = {
-      u"0.1", u"0.3", u"123.456", u"-7.25", u"1E-5", u"1.23456789012346E15", u"0.000123", u"1E100"};
+  const std::u16string_view texts[] = {u"0.1",      u"0.3",   u"123.456",
+                                       u"-7.25",    u"1E-5",  u"1.23456789012346E15",
+                                       u"0.000123", u"1E100", u"1.00030511617661"};
   for (std::u16string_view t : texts) {
     EXPECT_EQ(FloatToText(TextToFloat(t)), t) << Narrow(t);
   }
