@@ -11,6 +11,7 @@
 #include <new>
 #include <random>
 
+#include "platform/FileReplace.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
@@ -174,8 +175,6 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
 
 namespace {
 
-thread_local WriteFault lastWriteFault = WriteFault::None;
-
 WriteFault FaultOf(int error) {
   switch (error) {
     case EBUSY:
@@ -196,23 +195,26 @@ WriteFault FaultOf(int error) {
   }
 }
 
-// Records why the step failed; false, so that it reads as the step's result.
-bool Failed(WriteFault fault) {
-  lastWriteFault = fault;
-  return false;
-}
+}  // namespace
 
-bool Replace(const std::u16string& path, const std::function<bool(const ContentSink&)>& produce) {
+bool ReplaceThroughTemporary(const std::u16string& path,
+                             const std::function<bool(const ContentSink&)>& produce,
+                             WriteFault& fault) {
+  // Records why the step failed; false, so that it reads as the step's result.
+  const auto failed = [&fault](WriteFault why) {
+    fault = why;
+    return false;
+  };
   const std::optional<std::string> p = SystemPath(path);
   if (!p) return false;
 
   mode_t mode = 0666;
   struct stat st {};
   if (stat(p->c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || IsReadOnly(*p, st)) return Failed(WriteFault::Denied);
+    if (!S_ISREG(st.st_mode) || IsReadOnly(*p, st)) return failed(WriteFault::Denied);
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
-    return Failed(FaultOf(errno));
+    return failed(FaultOf(errno));
   }
 
   // A short name of its own in the same folder: a long file name plus a
@@ -225,7 +227,7 @@ bool Replace(const std::u16string& path, const std::function<bool(const ContentS
     std::snprintf(name, sizeof name, "kx38tmp%08x.tmp", static_cast<unsigned>(rd()));
     temp = FolderOf(*p) + "/" + name;
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return Failed(FaultOf(errno));
+    if (fd < 0 && errno != EEXIST) return failed(FaultOf(errno));
   }
   if (fd < 0) return false;
 
@@ -233,15 +235,15 @@ bool Replace(const std::u16string& path, const std::function<bool(const ContentS
   try {
     errno = 0;
     ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
-    if (!ok) Failed(FaultOf(errno));
+    if (!ok) failed(FaultOf(errno));
   } catch (const std::bad_alloc&) {
-    Failed(WriteFault::NoMemory);
+    failed(WriteFault::NoMemory);
   } catch (...) {
-    Failed(WriteFault::Other);
+    failed(WriteFault::Other);
   }
-  if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) ok = Failed(FaultOf(errno));
-  if (close(fd) != 0 && ok) ok = Failed(FaultOf(errno));
-  if (ok && rename(temp.c_str(), p->c_str()) != 0) ok = Failed(FaultOf(errno));
+  if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) ok = failed(FaultOf(errno));
+  if (close(fd) != 0 && ok) ok = failed(FaultOf(errno));
+  if (ok && rename(temp.c_str(), p->c_str()) != 0) ok = failed(FaultOf(errno));
   if (!ok) {
     unlink(temp.c_str());
     return false;
@@ -254,21 +256,5 @@ bool Replace(const std::u16string& path, const std::function<bool(const ContentS
   }
   return true;
 }
-
-}  // namespace
-
-bool ReplaceFileContentWith(const std::u16string& path,
-                            const std::function<bool(const ContentSink&)>& produce) {
-  lastWriteFault = WriteFault::Other;
-  const bool ok = Replace(path, produce);
-  if (ok) lastWriteFault = WriteFault::None;
-  return ok;
-}
-
-bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
-  return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
-}
-
-WriteFault LastWriteFault() { return lastWriteFault; }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/BusyRetry.h"
+#include "platform/FileReplace.h"
 #include "platform/FileSystem.h"
 #include "platform/LongPath.h"
 
@@ -25,8 +26,6 @@ constexpr std::u16string_view kLongPathPrefix = u"\\\\?\\";
 // long, as the classic API did for a file in a folder. The program's own
 // deletions (DeleteFileWhenFree) have no such limit.
 constexpr std::size_t kMaxDeletePath = 248;
-
-thread_local WriteFault lastWriteFault = WriteFault::None;
 
 const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
@@ -285,7 +284,11 @@ HANDLE CreateTemporaryBeside(const std::u16string& sysPath, std::u16string& temp
   return INVALID_HANDLE_VALUE;
 }
 
-bool Replace(const std::u16string& path, const std::function<bool(const ContentSink&)>& produce) {
+}  // namespace
+
+bool ReplaceThroughTemporary(const std::u16string& path,
+                             const std::function<bool(const ContentSink&)>& produce,
+                             WriteFault& lastWriteFault) {
   if (!Usable(path) || HasInvalidCharacters(path)) return false;
   const std::u16string sys = Sys(path);
   // Windows refuses to move over a read-only file, but not every
@@ -341,21 +344,5 @@ bool Replace(const std::u16string& path, const std::function<bool(const ContentS
   if (!ok) DeleteHeldFile(temp, kBusyPatience);
   return ok;
 }
-
-}  // namespace
-
-bool ReplaceFileContentWith(const std::u16string& path,
-                            const std::function<bool(const ContentSink&)>& produce) {
-  lastWriteFault = WriteFault::Other;
-  const bool ok = Replace(path, produce);
-  if (ok) lastWriteFault = WriteFault::None;
-  return ok;
-}
-
-bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
-  return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
-}
-
-WriteFault LastWriteFault() { return lastWriteFault; }
 
 }  // namespace platform

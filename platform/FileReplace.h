@@ -1,0 +1,18 @@
+// The platform's half of replacing a file: each FileSystem_* twin writes the
+// new content to a temporary file beside path and renames it over path.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+// True when path now holds the new content; otherwise sets fault to why not,
+// leaves path as it was and removes the temporary file.
+bool ReplaceThroughTemporary(const std::u16string& path,
+                             const std::function<bool(const ContentSink&)>& produce,
+                             WriteFault& fault);
+
+}  // namespace platform
