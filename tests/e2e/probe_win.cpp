@@ -8,23 +8,9 @@
 
 #include <string>
 
-#include "app/Unit1.h"
+#include "print_win.h"
 
 namespace {
-
-const std::wstring kTitle(std::begin(kAppTitle), std::end(kAppTitle) - 1);
-
-void Print(const std::wstring& line) {
-  const std::wstring text = line + L"\n";
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
-                      nullptr, nullptr);
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
-            &written, nullptr);
-}
 
 // The status line: the label at client position (1, 155).
 HWND StatusLabel(HWND form) {
