@@ -80,7 +80,7 @@ const std::vector<TJwwEntLine>& Cached(const std::string& name) {
   if (name == "random10k") v = sets::RandomSegments(10000, 4, 3000, 40);
   if (name == "random100k") v = sets::RandomSegments(100000, 5, 10000, 40);
   if (name == "random1M") v = sets::RandomSegments(1000000, 6, 30000, 40);
-  // Dense: about 60M overlapping boxes and 25M distinct crossings.
+  // Dense: 66M pairs of overlapping boxes, 25.5M distinct crossings.
   if (name == "dense1M") v = sets::RandomSegments(1000000, 8, 5000, 90);
   if (name == "common1M") v = sets::CommonPoints(1000000, 10000, 7, 1.0);
   if (name == "grid1000") v = sets::LineGrid(1000, 1000, 1.0);
