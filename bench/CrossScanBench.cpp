@@ -80,6 +80,8 @@ const std::vector<TJwwEntLine>& Cached(const std::string& name) {
   if (name == "random10k") v = sets::RandomSegments(10000, 4, 3000, 40);
   if (name == "random100k") v = sets::RandomSegments(100000, 5, 10000, 40);
   if (name == "random1M") v = sets::RandomSegments(1000000, 6, 30000, 40);
+  // Dense: 66M pairs of overlapping boxes, 25.5M distinct crossings.
+  if (name == "dense1M") v = sets::RandomSegments(1000000, 8, 5000, 90);
   if (name == "common1M") v = sets::CommonPoints(1000000, 10000, 7, 1.0);
   if (name == "grid1000") v = sets::LineGrid(1000, 1000, 1.0);
   if (name == "grid3163") v = sets::LineGrid(3163, 3163, 1.0);
@@ -220,7 +222,7 @@ void Register() {
           ->UseRealTime();
     }
     for (const char* name :
-         {"plan1M", "random1M", "common1M", "grid1000", "pieces1000", "grid3163"}) {
+         {"plan1M", "random1M", "dense1M", "common1M", "grid1000", "pieces1000", "grid3163"}) {
       benchmark::RegisterBenchmark((prefix + std::string(name)).c_str(), BM_Fast, name, threads)
           ->Unit(unit)
           ->Iterations(2)

@@ -1,9 +1,10 @@
 // The whole run of the tool's logic on a generated plan: load JWC_TEMP.TXT,
 // show the dialog (headless), OK with one radius: scan, circles, save. The
 // input file is put back before every run; only the run itself is timed.
+// The file carries the plan's polyline groups and dimension segments, so the
+// scan is the one Fast/ measures on the same plan (CrossScanBench.cpp).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "FormRun.h"
+#include "ManualTime.h"
 #include "app/CrossPointSet.h"
 #include "app/CrossScan.h"
 #include "app/CrossScanSets.h"
@@ -25,14 +27,37 @@ namespace fs = std::filesystem;
 
 std::string Ascii(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
-// The plan as the host writes it: a header, then one record per segment.
+// The plan as the host writes it: a header, then one record per segment. A
+// polyline's segments follow its "pl" record, and "#" ends the group before a
+// segment of none; a dimension segment follows "z3". The reader numbers the
+// groups in the order of their "pl" records, as the generated plan does.
 std::string TransferFile(const std::vector<TJwwEntLine>& lines) {
   std::string text = "hq\r\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\n";
+  int group = 0;
   for (const TJwwEntLine& l : lines) {
+    if (l.CrvNo != group) {
+      text += l.CrvNo != 0 ? "pl\r\n" : "#\r\n";
+      group = l.CrvNo;
+    }
+    if ((l.att.Attr & 4) != 0) text += "z3\r\n";
     text += ' ' + Ascii(FloatToText(l.x1)) + ' ' + Ascii(FloatToText(l.y1)) + ' ' +
             Ascii(FloatToText(l.x2)) + ' ' + Ascii(FloatToText(l.y2)) + "\r\n";
   }
   return text;
+}
+
+// Whether the file reads back as the plan: every segment, with its polyline
+// group and its dimension attribute, so that the run scans what Fast/ scans.
+bool ReadsAsPlan(const fs::path& temp, const std::vector<TJwwEntLine>& plan) {
+  TJGdata g;
+  g.OpenTempFile(temp.u16string());
+  if (g.EntLineN != static_cast<int>(plan.size())) return false;
+  for (size_t k = 0; k < plan.size(); ++k) {
+    if (g.EntLine[k].CrvNo != plan[k].CrvNo || g.EntLine[k].att.Attr != plan[k].att.Attr) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The run as it was written first: every pair tested, every earlier point
@@ -61,12 +86,24 @@ void LiteralRun(const fs::path& temp) {
   g.SaveTempFile(temp.u16string());
 }
 
-// A short fingerprint of the answer, so that the two runs can be seen to agree.
-double Fingerprint(const fs::path& file) {
+// A short fingerprint of the answer, so that the two runs can be seen to
+// agree, and the number of circles in it.
+struct Answer {
+  double fnv = 0;
+  double circles = 0;
+};
+Answer ReadAnswer(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::uint32_t h = 2166136261u;
-  for (char c; in.get(c);) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return static_cast<double>(h % 1000);  // shown in full beside the size
+  Answer a;
+  std::string line;
+  while (std::getline(in, line)) {
+    line += '\n';
+    for (const char c : line) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    if (line.starts_with("ci ")) ++a.circles;
+  }
+  a.fnv = static_cast<double>(h % 1000);  // shown in full beside the size
+  return a;
 }
 
 void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool literal) {
@@ -74,27 +111,28 @@ void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool lite
   const fs::path dir = fs::temp_directory_path() / ("kx38-run-" + std::to_string(rd()));
   fs::create_directories(dir);
   const fs::path temp = dir / "JWC_TEMP.TXT";
-  const std::string input = TransferFile(crossscan_sets::BuildingPlan(segments, seed));
-  double total = 0;
-  std::uintmax_t answer = 0;
-  double fingerprint = 0;
-  for (auto _ : state) {
-    std::ofstream(temp, std::ios::binary) << input;
-    const auto t0 = std::chrono::steady_clock::now();
-    if (literal) {
-      LiteralRun(temp);
-    } else {
-      RunWithOk(dir);
-    }
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    answer = fs::file_size(temp);
-    fingerprint = Fingerprint(temp);
+  const std::vector<TJwwEntLine> plan = crossscan_sets::BuildingPlan(segments, seed);
+  const std::string input = TransferFile(plan);
+  std::ofstream(temp, std::ios::binary) << input;
+  if (!ReadsAsPlan(temp, plan)) {
+    state.SkipWithError("the transfer file does not read back as the plan");
+  } else {
+    TimeEachIteration(
+        state, [&] { std::ofstream(temp, std::ios::binary) << input; },
+        [&] {
+          if (literal) {
+            LiteralRun(temp);
+          } else {
+            RunWithOk(dir);
+          }
+        });
+    const Answer answer = ReadAnswer(temp);
+    state.counters["segs"] = static_cast<double>(segments);
+    state.counters["input_MB"] = static_cast<double>(input.size()) / 1e6;
+    state.counters["answer_MB"] = static_cast<double>(fs::file_size(temp)) / 1e6;
+    state.counters["answer_fnv"] = answer.fnv;
+    state.counters["circles"] = answer.circles;
   }
-  state.SetIterationTime(total / static_cast<double>(state.iterations()));
-  state.counters["segs"] = static_cast<double>(segments);
-  state.counters["input_MB"] = static_cast<double>(input.size()) / 1e6;
-  state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
-  state.counters["answer_fnv"] = fingerprint;
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
