@@ -40,6 +40,31 @@ class Iconv {
   iconv_t cd_;
 };
 
+// Windows' CP932 gives five bytes that start no character in the standard
+// table characters of its own: 0x80 is U+0080, 0xA0 and 0xFD to 0xFF are
+// U+F8F0 to U+F8F3 (private use). The host's files come from Windows, so the
+// portable build decodes and encodes them alike.
+char16_t WindowsSingleByte(unsigned char b) {
+  switch (b) {
+    case 0x80:
+      return 0x0080;
+    case 0xA0:
+      return 0xF8F0;
+    case 0xFD:
+    case 0xFE:
+    case 0xFF:
+      return static_cast<char16_t>(0xF8F1 + (b - 0xFD));
+    default:
+      return 0;
+  }
+}
+char WindowsByteOf(char16_t c) {
+  if (c == 0x0080) return static_cast<char>(0x80);
+  if (c == 0xF8F0) return static_cast<char>(0xA0);
+  if (c >= 0xF8F1 && c <= 0xF8F3) return static_cast<char>(0xFD + (c - 0xF8F1));
+  return 0;
+}
+
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -75,9 +100,11 @@ std::u16string DecodeAnsi(std::string_view bytes) {
       continue;
     }
     // Invalid or truncated: one replacement for the byte, then go on with
-    // the next one, which may well start a valid character.
+    // the next one, which may well start a valid character. The single
+    // bytes that Windows gives characters of its own are decoded as there.
     if (o == out.size()) out.resize(out.size() + 16);
-    out[o++] = 0xFFFD;
+    const char16_t own = WindowsSingleByte(static_cast<unsigned char>(bytes[pos]));
+    out[o++] = own != 0 ? own : char16_t{0xFFFD};
     ++pos;
     cd->Reset();
   }
@@ -85,7 +112,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   return out;
 }
 
-std::string EncodeAnsi(std::u16string_view text) {
+std::string EncodeAnsiEngine(std::u16string_view text) {
   const std::size_t n = text.size();
   // At most two bytes per unit in CP932.
   std::string out(2 * n, '\0');
@@ -115,9 +142,10 @@ std::string EncodeAnsi(std::u16string_view text) {
       continue;
     }
     // Not representable: one '?' per code unit, as Windows does, so both
-    // builds write the same bytes.
+    // builds write the same bytes; Windows' own single bytes as there.
     if (o == out.size()) out.resize(out.size() + 16);
-    out[o++] = '?';
+    const char own = WindowsByteOf(text[pos]);
+    out[o++] = own != 0 ? own : '?';
     ++pos;
     cd->Reset();
   }

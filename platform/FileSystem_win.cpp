@@ -83,6 +83,11 @@ bool HeldByAnother(DWORD error) {
          error == ERROR_ACCESS_DENIED;
 }
 
+// Debian 12's MinGW-w64 headers lack this code.
+#ifndef ERROR_DISK_QUOTA_EXCEEDED
+#define ERROR_DISK_QUOTA_EXCEEDED 1295L
+#endif
+
 WriteFault FaultOf(DWORD error) {
   switch (error) {
     case ERROR_SHARING_VIOLATION:
