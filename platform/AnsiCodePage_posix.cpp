@@ -40,30 +40,12 @@ class Iconv {
   iconv_t cd_;
 };
 
-// Windows' CP932 gives five bytes that start no character in the standard
-// table characters of its own: 0x80 is U+0080, 0xA0 and 0xFD to 0xFF are
-// U+F8F0 to U+F8F3 (private use). The host's files come from Windows, so the
-// portable build decodes and encodes them alike.
-char16_t WindowsSingleByte(unsigned char b) {
-  switch (b) {
-    case 0x80:
-      return 0x0080;
-    case 0xA0:
-      return 0xF8F0;
-    case 0xFD:
-    case 0xFE:
-    case 0xFF:
-      return static_cast<char16_t>(0xF8F1 + (b - 0xFD));
-    default:
-      return 0;
-  }
-}
-char WindowsByteOf(char16_t c) {
-  if (c == 0x0080) return static_cast<char>(0x80);
-  if (c == 0xF8F0) return static_cast<char>(0xA0);
-  if (c >= 0xF8F1 && c <= 0xF8F3) return static_cast<char>(0xFD + (c - 0xF8F1));
-  return 0;
-}
+// Windows' CP932 decodes the byte 0x80, which starts no character in the
+// standard table, as U+0080; the host's files come from Windows, so the
+// portable build does the same. (0xA0 and 0xFD to 0xFF stay undecodable, as
+// Windows' strict decoding has them.)
+char16_t WindowsSingleByte(unsigned char b) { return b == 0x80 ? char16_t{0x0080} : char16_t{0}; }
+char WindowsByteOf(char16_t c) { return c == 0x0080 ? static_cast<char>(0x80) : char{0}; }
 
 }  // namespace
 
@@ -101,7 +83,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     }
     // Invalid or truncated: one replacement for the byte, then go on with
     // the next one, which may well start a valid character. The single
-    // bytes that Windows gives characters of its own are decoded as there.
+    // byte that Windows gives a character of its own is decoded as there.
     if (o == out.size()) out.resize(out.size() + 16);
     const char16_t own = WindowsSingleByte(static_cast<unsigned char>(bytes[pos]));
     out[o++] = own != 0 ? own : char16_t{0xFFFD};
@@ -142,7 +124,7 @@ std::string EncodeAnsiEngine(std::u16string_view text) {
       continue;
     }
     // Not representable: one '?' per code unit, as Windows does, so both
-    // builds write the same bytes; Windows' own single bytes as there.
+    // builds write the same bytes; Windows' own single byte as there.
     if (o == out.size()) out.resize(out.size() + 16);
     const char own = WindowsByteOf(text[pos]);
     out[o++] = own != 0 ? own : '?';

@@ -200,7 +200,7 @@ const AnsiCase kAnsiBothWays[] = {
     {"IBM extensions", "\xFA\x40\xFA\x5C\xFA\x55", u"\u2170\u7E8A\uFFE4"},
     {"wave dash and full-width minus as Windows has them", "\x81\x60\x81\x7C", u"\uFF5E\uFF0D"},
     {"user-defined characters", "\xF0\x40\xF9\xFC", u"\uE000\uE757"},
-    {"Windows' own single bytes", "\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
+    {"Windows' own single byte", "\x80", u"\u0080"},
 };
 
 TEST(AnsiCodePage, EveryBuildMapsAlike) {
@@ -215,6 +215,10 @@ TEST(AnsiCodePage, EveryBuildMapsAlike) {
   // NEC row 13 and row 2 share symbols; row 2 is written.
   EXPECT_EQ(platform::DecodeAnsi("\x87\x9A"), u"\u2235");
   EXPECT_EQ(platform::EncodeAnsi(u"\u2235"), "\x81\xE6");
+  // Single bytes the code page leaves open, and what Windows' loose
+  // decoding would have made of them.
+  EXPECT_EQ(platform::DecodeAnsi("\xA0\xFD\xFE\xFF"), u"\uFFFD\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(platform::EncodeAnsi(u"\uF8F0\uF8F3"), "??");
 }
 
 const AnsiCase kAnsiOnlyOneWay[] = {
