@@ -18,13 +18,9 @@ for size in 100000:2 1000000:3; do
   [ -f "$work/plan${size%%:*}.txt" ] || "$diffgen" --plan "${size%%:*}" "${size##*:}" "$work/plan${size%%:*}.txt"
 done
 prefix_env() {  # build folder: its tests' Wine prefix
-  local key
-  key=$(printf '%s' "$1" | md5sum | cut -c1-8)
-  if [ "$(basename "$1")" = build-win32 ]; then
-    echo "WINEARCH=win32 KX38_WINEPREFIX=/tmp/kx38-win32-$key"
-  else
-    echo "KX38_WINEPREFIX=/tmp/kx38-win64-$key"
-  fi
+  local arch=win64
+  [ "$(basename "$1")" = build-win32 ] && arch=win32
+  echo "WINEARCH=$arch KX38_WINEPREFIX=/tmp/kx38-$arch-$(printf '%s' "$1" | md5sum | cut -c1-8)"
 }
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for plan in 100000 1000000; do

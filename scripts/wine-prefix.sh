@@ -5,12 +5,19 @@
 set -euo pipefail
 export WINEPREFIX=${KX38_WINEPREFIX:-/tmp/kx38-wineprefix-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
-marker="$WINEPREFIX/.kx38-ready-4"
+marker="$WINEPREFIX/.kx38-ready-5"
 [ -f "$marker" ] && exit 0
 mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 [ -f "$marker" ] && exit 0
+# Once 32-bit Wine is installed, `wine` starts its 32-bit loader, which cannot
+# start any program in a 64-bit prefix made without it (no syswow64: "could
+# not load kernel32.dll"). Such a prefix is made anew.
+if [ "${WINEARCH:-win64}" != win32 ] && [ -x /usr/lib/wine/wine ] &&
+  [ -d "$WINEPREFIX/drive_c/windows/system32" ] && [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+  find "$WINEPREFIX" -mindepth 1 -delete
+fi
 DISPLAY= wineboot -i >/dev/null 2>&1 || true
 
 # Debian's Wine does not find its own fonts: without these copies there is no

@@ -7,9 +7,9 @@
 #   compare.sh [--sample] WORKDIR DIFFGEN RUNNER RUNNER...
 #
 # The first runner is the reference. A runner whose name ends in .exe runs
-# under Wine through scripts/wine-run.sh: a 64-bit one in $KX38_WINEPREFIX
-# (or the default prefix), a 32-bit one under 32-bit Wine in the prefix its
-# build's tests use (/tmp/kx38-win32-KEY, KEY from the build folder). DIFFGEN is the
+# under Wine through scripts/wine-run.sh, in the prefix its build's tests use
+# (/tmp/kx38-win64-KEY or, under 32-bit Wine, /tmp/kx38-win32-KEY; KEY from
+# the build folder). DIFFGEN is the
 # native kx38_diffgen. The inputs: the fuzz corpora, the reader fixtures, a
 # few hostile files made here, the sample drawing, a building plan, and
 # generated drawings (400 and a plan of 30,000 segments; with --sample 40 and
@@ -95,11 +95,11 @@ for k in "${!runners[@]}"; do
     pe=$(od -An -tu4 -j60 -N4 "$runner" | tr -d ' ')
     machine=$(od -An -tx2 -j$((pe + 4)) -N2 "$runner" | tr -d ' ')
     (
-      if [ "$machine" = 014c ]; then
-        build=$(cd "$(dirname "$runner")/.." && pwd)
-        export WINEARCH=win32
-        export KX38_WINEPREFIX=/tmp/kx38-win32-$(printf '%s' "$build" | md5sum | cut -c1-8)
-      fi
+      # The prefix its build's tests use.
+      build=$(cd "$(dirname "$runner")/.." && pwd)
+      export WINEARCH=win64
+      [ "$machine" = 014c ] && WINEARCH=win32
+      export KX38_WINEPREFIX=/tmp/kx38-$WINEARCH-$(printf '%s' "$build" | md5sum | cut -c1-8)
       "$root/scripts/wine-run.sh" "$runner" --each "Z:$out" </dev/null 2>"$out.stderr" |
         tr -d '\r' >"$out.lines" || true
     )
