@@ -59,5 +59,7 @@ REGEDIT4
 "Decorated"="N"
 REG
 DISPLAY= wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
-wineserver -w || true
+# Wait for the set-up's server to end; a 32-bit prefix's services sometimes
+# linger for good, so after a minute the set-up's own server is ended.
+timeout 60 wineserver -w || wineserver -k || true
 touch "$marker"

@@ -10,7 +10,13 @@
 #   float-code.sh LIBRARY_OR_OBJECT... OBJDUMP (the last argument)
 set -euo pipefail
 objdump=${!#}
-files=("${@:1:$#-1}")
+files=()
+for a in "${@:1:$#-1}"; do  # CMake hands a list of objects as one argument
+  IFS=';' read -ra parts <<<"$a"
+  for f in "${parts[@]}"; do
+    [[ $f == *.res ]] || files+=("$f")  # resources hold no code
+  done
+done
 found=$("$objdump" -d --no-show-raw-insn "${files[@]}" | awk '
   /file format/ { file = $1 }
   />:$/ { fn = $2 }

@@ -5,6 +5,6 @@
 #   pe-header.sh KX38_EXE OBJDUMP FORMAT   (FORMAT: pei-i386 or pei-x86-64)
 set -euo pipefail
 header=$("$2" -p "$1")
-echo "$header" | grep -q "file format $3\$" || { echo "FAIL: not $3" >&2; exit 1; }
-echo "$header" | grep -qi 'large address aware' || { echo "FAIL: not large address aware" >&2; exit 1; }
+grep -q "file format $3\$" <<<"$header" || { echo "FAIL: not $3" >&2; exit 1; }
+grep -qi "large address aware" <<<"$header" || { echo "FAIL: not large address aware" >&2; exit 1; }
 echo "$3, large address aware"
