@@ -95,7 +95,7 @@ expect_message() {
 # hold time $3 (empty: until released), and waits until it holds the file.
 start_holder() {
   rm -f "$dir/$1.held" "$dir/$1.release" "$dir/$1.contended"
-  (cd "$dir" && exec wine "$holder_exe" "$1" "$2" $3) </dev/null >/dev/null 2>&1 &
+  (cd "$dir" && exec wine "$holder_exe" "$1" "$2" ${3:-}) </dev/null >/dev/null 2>&1 &
   holder_pid=$!
   holder_file=$1
   for _ in $(seq 1 150); do
