@@ -40,6 +40,13 @@ class Iconv {
   iconv_t cd_;
 };
 
+// Windows' CP932 decodes the byte 0x80, which starts no character in the
+// standard table, as U+0080; the host's files come from Windows, so the
+// portable build does the same. (0xA0 and 0xFD to 0xFF stay undecodable, as
+// Windows' strict decoding has them.)
+char16_t WindowsSingleByte(unsigned char b) { return b == 0x80 ? char16_t{0x0080} : char16_t{0}; }
+char WindowsByteOf(char16_t c) { return c == 0x0080 ? static_cast<char>(0x80) : char{0}; }
+
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -75,9 +82,11 @@ std::u16string DecodeAnsi(std::string_view bytes) {
       continue;
     }
     // Invalid or truncated: one replacement for the byte, then go on with
-    // the next one, which may well start a valid character.
+    // the next one, which may well start a valid character. The single
+    // byte that Windows gives a character of its own is decoded as there.
     if (o == out.size()) out.resize(out.size() + 16);
-    out[o++] = 0xFFFD;
+    const char16_t own = WindowsSingleByte(static_cast<unsigned char>(bytes[pos]));
+    out[o++] = own != 0 ? own : char16_t{0xFFFD};
     ++pos;
     cd->Reset();
   }
@@ -85,7 +94,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   return out;
 }
 
-std::string EncodeAnsi(std::u16string_view text) {
+std::string EncodeAnsiEngine(std::u16string_view text) {
   const std::size_t n = text.size();
   // At most two bytes per unit in CP932.
   std::string out(2 * n, '\0');
@@ -115,9 +124,10 @@ std::string EncodeAnsi(std::u16string_view text) {
       continue;
     }
     // Not representable: one '?' per code unit, as Windows does, so both
-    // builds write the same bytes.
+    // builds write the same bytes; Windows' own single byte as there.
     if (o == out.size()) out.resize(out.size() + 16);
-    out[o++] = '?';
+    const char own = WindowsByteOf(text[pos]);
+    out[o++] = own != 0 ? own : '?';
     ++pos;
     cd->Reset();
   }

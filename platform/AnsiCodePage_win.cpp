@@ -26,6 +26,40 @@ std::size_t PieceLength(const Char* p, std::size_t left) {
   return kMaxPiece;
 }
 
+// Appends the characters of len bytes; false, with nothing appended, when
+// they hold a byte that starts no character.
+bool AppendStrict(std::u16string& out, const char* p, int len) {
+  const int need = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, p, len, nullptr, 0);
+  if (need <= 0) return false;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(need));
+  const int got = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, p, len,
+                                      reinterpret_cast<wchar_t*>(out.data() + at), need);
+  out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+  return got > 0;
+}
+
+// Character by character: an undecodable byte becomes one U+FFFD and the
+// next byte is tried afresh, as the portable decoder does. (Windows itself
+// would swallow a bad trail byte, a blank say, into one U+30FB.)
+void AppendByCharacter(std::u16string& out, const char* p, std::size_t len) {
+  for (std::size_t i = 0; i < len;) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if (b < 0x80) {
+      out += static_cast<char16_t>(b);
+      ++i;
+      continue;
+    }
+    const int width = IsDBCSLeadByteEx(CP_ACP, b) && i + 1 < len ? 2 : 1;
+    if (AppendStrict(out, p + i, width)) {
+      i += static_cast<std::size_t>(width);
+    } else {
+      out += static_cast<char16_t>(0xFFFD);
+      ++i;
+    }
+  }
+}
+
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -35,14 +69,20 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   while (left > 0) {
     const std::size_t len = PieceLength(p, left);
     const int inLen = static_cast<int>(len);
-    // Invalid bytes are replaced by the system's default character.
-    const int need = MultiByteToWideChar(CP_ACP, 0, p, inLen, nullptr, 0);
-    if (need > 0) {
-      const std::size_t at = out.size();
-      out.resize(at + static_cast<std::size_t>(need));
-      const int got = MultiByteToWideChar(CP_ACP, 0, p, inLen,
-                                          reinterpret_cast<wchar_t*>(out.data() + at), need);
-      out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+    if (!AppendStrict(out, p, inLen)) {
+      if (GetACP() == CP_UTF8) {
+        // Invalid bytes are replaced by the system's replacement character.
+        const int need = MultiByteToWideChar(CP_ACP, 0, p, inLen, nullptr, 0);
+        if (need > 0) {
+          const std::size_t at = out.size();
+          out.resize(at + static_cast<std::size_t>(need));
+          const int got = MultiByteToWideChar(CP_ACP, 0, p, inLen,
+                                              reinterpret_cast<wchar_t*>(out.data() + at), need);
+          out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+        }
+      } else {
+        AppendByCharacter(out, p, len);
+      }
     }
     p += len;
     left -= len;
@@ -50,7 +90,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   return out;
 }
 
-std::string EncodeAnsi(std::u16string_view text) {
+std::string EncodeAnsiEngine(std::u16string_view text) {
   std::string out;
   const auto* p = reinterpret_cast<const wchar_t*>(text.data());
   std::size_t left = text.size();

@@ -167,6 +167,32 @@ std::string EncodeUtf8(std::u16string_view text) {
   return out;
 }
 
+std::string EncodeAnsi(std::u16string_view text) {
+  std::string bytes = EncodeAnsiEngine(text);
+  // The usual case: everything came through exactly, checked in one pass.
+  if (DecodeAnsi(bytes) == text) return bytes;
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t len =
+        IsHighSurrogate(text[i]) && i + 1 < n && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+    const std::u16string_view one = text.substr(i, len);
+    if (one[0] < 0x80) {
+      out += static_cast<char>(one[0]);
+    } else {
+      const std::string encoded = EncodeAnsiEngine(one);
+      if (DecodeAnsi(encoded) == one) {
+        out += encoded;
+      } else {
+        out.append(len, '?');
+      }
+    }
+    i += len;
+  }
+  return out;
+}
+
 DecodedText DecodeWithByteOrderMark(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) {
     return {DecodeUtf8(bytes.substr(3)), TextEncoding::Utf8};

@@ -13,11 +13,18 @@ namespace platform {
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // Decodes bytes in the system's ANSI code page (CP_ACP on Windows, CP932 on
-// other systems). Undecodable bytes become replacement characters.
+// other systems). A byte that starts no character of the code page (nor a
+// valid double-byte pair) becomes one U+FFFD, and decoding goes on with the
+// next byte, on every system alike.
 std::u16string DecodeAnsi(std::string_view bytes);
-// Encodes in the system's ANSI code page; unrepresentable characters are
-// replaced as the platform replaces them.
+// Encodes in the system's ANSI code page. A character is written only as
+// bytes that decode back to that same character; any other (the engines'
+// one-way "best fit" mappings such as U+00A5 to the backslash byte or
+// e-acute to e, and everything the code page lacks) becomes one '?' per
+// UTF-16 unit, on every system alike.
 std::string EncodeAnsi(std::u16string_view text);
+// The system's own conversion behind EncodeAnsi, one-way mappings included.
+std::string EncodeAnsiEngine(std::u16string_view text);
 // True when the system's ANSI code page is itself UTF-8.
 bool AnsiIsUtf8();
 

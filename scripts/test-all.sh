@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native suite, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
-# (unit tests and end-to-end tests of kx38.exe under Wine in a private Xvfb),
-# and a short fuzzing run of every fuzz target.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the 64-bit and the
+# 32-bit Windows build (unit tests and end-to-end tests of kx38.exe under
+# 64-bit and 32-bit Wine in a private Xvfb; each compares a sample of answers
+# with the native build's), and a short fuzzing run of every fuzz target.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,7 +28,9 @@ run_suite native "$root/build-native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite sanitizers "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKX38_SANITIZE=ON \
   -DCMAKE_CXX_COMPILER=g++
 run_suite windows "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_BUILD_TYPE=Release -DKX38_NATIVE_BUILD="$root/build-native"
+run_suite windows32 "$root/build-win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DKX38_NATIVE_BUILD="$root/build-native"
 
 # Fuzzing with libFuzzer: each target a bounded time over its corpus; a crash,
 # a sanitizer finding or a broken property fails the run.

@@ -28,6 +28,13 @@ mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 [ -f "$marker" ] && exit 0
+# Once 32-bit Wine is installed, `wine` starts its 32-bit loader, which cannot
+# start any program in a 64-bit prefix made without it (no syswow64: "could
+# not load kernel32.dll"). Such a prefix is made anew.
+if [ "${WINEARCH:-win64}" != win32 ] && [ -x /usr/lib/wine/wine ] &&
+  [ -d "$WINEPREFIX/drive_c/windows/system32" ] && [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+  find "$WINEPREFIX" -mindepth 1 -delete
+fi
 DISPLAY= wineboot -i >/dev/null 2>&1 || true
 
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
@@ -67,5 +74,7 @@ REGEDIT4
 "Decorated"="N"
 REG
 DISPLAY= wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
-wineserver -w || true
+# Wait for the set-up's server to end; a 32-bit prefix's services sometimes
+# linger for good, so after a minute the set-up's own server is ended.
+timeout 60 wineserver -w || wineserver -k || true
 touch "$marker"

@@ -39,6 +39,8 @@ case $action in
       echo "export DISPLAY=$DISPLAY"
       echo "export WINEPREFIX=$WINEPREFIX"
       echo "export WINEDEBUG=-all"
+      # A 32-bit build's prefix is made and used as 32-bit Windows.
+      if [ -n "${WINEARCH:-}" ]; then echo "export WINEARCH=$WINEARCH"; fi
       # LOCPATH first: the shell checks LC_ALL the moment it is set.
       if [ -n "${LOCPATH:-}" ]; then echo "export LOCPATH=$LOCPATH"; fi
       echo "export LANG=${LANG:-} LC_ALL=${LC_ALL:-}"

@@ -177,14 +177,62 @@ TEST(AnsiCodePage, UndecodableBytesDoNotStopDecoding) {
   EXPECT_NE(got.find(u'b'), std::u16string::npos) << Narrow(got);
 }
 
-#ifndef _WIN32
 TEST(AnsiCodePage, EachUndecodableByteBecomesOneReplacement) {
-  const std::string bytes = Cat({"a\x81\x20", "b\xFF", "c", kSenbunCp932, "\x90"});
+  if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
+  // A bad trail byte, an unassigned pair (0x85 0x63), a lead byte at the end.
+  const std::string bytes = Cat({"a\x81\x20", "b\x85", "c", kSenbunCp932, "\x90"});
   EXPECT_EQ(platform::DecodeAnsi(bytes),
             u"a\uFFFD b\uFFFD"
             u"c\u7DDA\u5206\uFFFD");
 }
-#endif
+
+// The same characters and bytes from iconv and from Windows (and Wine): the
+// answers of the native, 64-bit and 32-bit builds must not differ.
+struct AnsiCase {
+  const char* name;
+  std::string bytes;
+  std::u16string text;
+};
+
+const AnsiCase kAnsiBothWays[] = {
+    {"half-width katakana", "\xB6\xC0\xDE\xDF", u"\uFF76\uFF80\uFF9E\uFF9F"},
+    {"NEC row 13", "\x87\x40\x87\x54\x87\x82", u"\u2460\u2160\u2116"},
+    {"IBM extensions", "\xFA\x40\xFA\x5C\xFA\x55", u"\u2170\u7E8A\uFFE4"},
+    {"wave dash and full-width minus as Windows has them", "\x81\x60\x81\x7C", u"\uFF5E\uFF0D"},
+    {"user-defined characters", "\xF0\x40\xF9\xFC", u"\uE000\uE757"},
+    {"Windows' own single byte", "\x80", u"\u0080"},
+};
+
+TEST(AnsiCodePage, EveryBuildMapsAlike) {
+  if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
+  for (const auto& c : kAnsiBothWays) {
+    EXPECT_EQ(platform::DecodeAnsi(c.bytes), c.text) << c.name;
+    EXPECT_EQ(platform::EncodeAnsi(c.text), c.bytes) << c.name;
+  }
+  // The NEC-selected IBM extensions read as the characters they stand for,
+  // which are written back in the IBM rows, as Windows writes them.
+  EXPECT_EQ(platform::DecodeAnsi("\xED\x40\xEE\xEF"), u"\u7E8A\u2170");
+  // NEC row 13 and row 2 share symbols; row 2 is written.
+  EXPECT_EQ(platform::DecodeAnsi("\x87\x9A"), u"\u2235");
+  EXPECT_EQ(platform::EncodeAnsi(u"\u2235"), "\x81\xE6");
+  // Single bytes the code page leaves open, and what Windows' loose
+  // decoding would have made of them.
+  EXPECT_EQ(platform::DecodeAnsi("\xA0\xFD\xFE\xFF"), u"\uFFFD\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(platform::EncodeAnsi(u"\uF8F0\uF8F3"), "??");
+}
+
+const AnsiCase kAnsiOnlyOneWay[] = {
+    {"wave dash, double vertical line, minus sign", "???", u"\u301C\u2016\u2212"},
+    {"cent, pound, not: the full-width forms are in the code page", "???", u"\u00A2\u00A3\u00AC"},
+    {"yen and overline are not the backslash and tilde bytes", "?\\?~", u"\u00A5\\\u203E~"},
+    {"letters with marks are not written as plain letters", "?-?", u"\u00E9-\u00FC"},
+    {"a character among good ones", "\x90\xFC?\x95\xAA", u"\u7DDA\u00A9\u5206"},
+};
+
+TEST(AnsiCodePage, OneWayMappingsBecomeQuestionMarks) {
+  if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
+  for (const auto& c : kAnsiOnlyOneWay) EXPECT_EQ(platform::EncodeAnsi(c.text), c.bytes) << c.name;
+}
 
 TEST(AnsiCodePage, UnrepresentableBecomesOneQuestionMarkPerUnit) {
   if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
