@@ -5,11 +5,10 @@
 // folder, which for a tool unpacked in Downloads may hold anything.
 // SetDefaultDllDirectories in wWinMain covers what is loaded later.
 //
-// The linker fills the load-configuration entry of the PE data directory
-// from the symbol _load_config_used and takes the entry's size from the
-// structure's first field. The layout is Windows 8.1's (148 bytes for x64):
-// everything after DependentLoadFlags stays zero, so there is no security
-// cookie for the loader to set and no control-flow guard.
+// The load-configuration entry of the PE data directory points at the symbol
+// _load_config_used and takes its size from the structure's first field
+// (cmake/set-load-config.sh writes it, as GNU ld does not). Everything after DependentLoadFlags
+// stays zero, so there is no security cookie for the loader to set and no control-flow guard.
 #include <windows.h>
 
 #include <cstddef>
@@ -17,7 +16,10 @@
 
 namespace {
 
-struct LoadConfig64 {
+#if defined(_WIN64)
+
+// The x64 layout up to GuardFlags (Windows 8.1's, 148 bytes).
+struct LoadConfig {
   uint32_t Size = 0;
   uint32_t TimeDateStamp = 0;
   uint16_t MajorVersion = 0;
@@ -46,17 +48,52 @@ struct LoadConfig64 {
 };
 
 // The offsets Windows reads; a wrong one would be silently ignored.
-static_assert(offsetof(LoadConfig64, DependentLoadFlags) == 78);
-static_assert(offsetof(LoadConfig64, SecurityCookie) == 88);
-static_assert(offsetof(LoadConfig64, GuardFlags) == 144);
+static_assert(offsetof(LoadConfig, DependentLoadFlags) == 78);
+static_assert(offsetof(LoadConfig, SecurityCookie) == 88);
+static_assert(offsetof(LoadConfig, GuardFlags) == 144);
 
-constexpr uint32_t kLoadConfigSize = offsetof(LoadConfig64, GuardFlags) + sizeof(uint32_t);
+constexpr uint32_t kLoadConfigSize = offsetof(LoadConfig, GuardFlags) + sizeof(uint32_t);
 static_assert(kLoadConfigSize == 148);
+
+#else
+
+// The x86 layout, 64 bytes: up to SecurityCookie. The size every Windows
+// accepts for x86; it ends before SEHandlerTable, so the loader finds no
+// safe-exception-handler table and treats the exe as one without such a
+// table, as before.
+struct LoadConfig {
+  uint32_t Size = 0;
+  uint32_t TimeDateStamp = 0;
+  uint16_t MajorVersion = 0;
+  uint16_t MinorVersion = 0;
+  uint32_t GlobalFlagsClear = 0;
+  uint32_t GlobalFlagsSet = 0;
+  uint32_t CriticalSectionDefaultTimeout = 0;
+  uint32_t DeCommitFreeBlockThreshold = 0;
+  uint32_t DeCommitTotalFreeThreshold = 0;
+  uint32_t LockPrefixTable = 0;
+  uint32_t MaximumAllocationSize = 0;
+  uint32_t VirtualMemoryThreshold = 0;
+  uint32_t ProcessHeapFlags = 0;
+  uint32_t ProcessAffinityMask = 0;
+  uint16_t CSDVersion = 0;
+  uint16_t DependentLoadFlags = 0;
+  uint32_t EditList = 0;
+  uint32_t SecurityCookie = 0;
+};
+
+static_assert(offsetof(LoadConfig, DependentLoadFlags) == 54);
+static_assert(offsetof(LoadConfig, SecurityCookie) == 60);
+
+constexpr uint32_t kLoadConfigSize = sizeof(LoadConfig);
+static_assert(kLoadConfigSize == 64);
+
+#endif
 
 }  // namespace
 
 // The name the linker looks for; 'used' keeps it though nothing refers to it.
-extern "C" __attribute__((used)) const LoadConfig64 _load_config_used = {
+extern "C" __attribute__((used)) const LoadConfig _load_config_used = {
     .Size = kLoadConfigSize,
     .DependentLoadFlags = LOAD_LIBRARY_SEARCH_SYSTEM32,
 };

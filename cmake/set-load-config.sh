@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Points the load-configuration entry of a PE32+ exe's data directory at its
+# Points the load-configuration entry of a PE32 or PE32+ exe's data directory at its
 # _load_config_used structure (app/LoadConfig_win.cpp) and renews the header
 # checksum. GNU ld 2.40 leaves the entry empty, so without this step Windows
 # would never see the structure.
@@ -21,11 +21,21 @@ put_u32() {  # offset value: four bytes, little-endian, in place
 pe=$(u32 60)
 [ "$(u32 "$pe")" -eq 17744 ] || fail "$exe is no PE file"  # "PE\0\0"
 opt=$((pe + 24))
-[ "$(u16 "$opt")" -eq 523 ] || fail "$exe is not PE32+"  # 0x20b
-image_base=$(u64 $((opt + 24)))
-entry=$((opt + 112 + 10 * 8))  # DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG]
+case $(u16 "$opt") in
+  523)  # 0x20b, PE32+ (x64)
+    image_base=$(u64 $((opt + 24)))
+    directory=$((opt + 112))
+    ;;
+  267)  # 0x10b, PE32 (x86)
+    image_base=$(u32 $((opt + 28)))
+    directory=$((opt + 96))
+    ;;
+  *) fail "$exe is neither PE32 nor PE32+" ;;
+esac
+entry=$((directory + 10 * 8))  # DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG]
 
-va=$("$nm" "$exe" | awk '$3 == "_load_config_used" { print $1 }')
+# x86 symbols carry the C prefix underscore.
+va=$("$nm" "$exe" | awk '$3 == "_load_config_used" || $3 == "__load_config_used" { print $1 }')
 [ -n "$va" ] || fail "no _load_config_used in $exe"
 rva=$((16#$va - image_base))
 

@@ -28,10 +28,16 @@ le() {  # byte offset, byte count: the little-endian value there
   echo "$v"
 }
 
-echo "load configuration at ${rva}h, ${size}h bytes; DependentLoadFlags $(printf '%#x' "$(le 78 2)")"
+# Where the fields lie: the x64 and the x86 layouts.
+if printf '%s\n' "$headers" | grep -q '^Magic[[:space:]]*020b'; then
+  flags_at=78 cookie_at=88 cookie_bytes=8
+else
+  flags_at=54 cookie_at=60 cookie_bytes=4
+fi
+echo "load configuration at ${rva}h, ${size}h bytes; DependentLoadFlags $(printf '%#x' "$(le $flags_at 2)")"
 [ "$(le 0 4)" -eq $((16#$size)) ] || fail "the structure's Size $(le 0 4) differs from the entry's"
-(($(le 0 4) >= 80)) || fail "the structure is too short to hold DependentLoadFlags"
-[ "$(le 78 2)" -eq $((0x800)) ] || fail "DependentLoadFlags is $(le 78 2), not 0x800"
+(($(le 0 4) >= flags_at + 2)) || fail "the structure is too short to hold DependentLoadFlags"
+[ "$(le $flags_at 2)" -eq $((0x800)) ] || fail "DependentLoadFlags is $(le $flags_at 2), not 0x800"
 # No security cookie for the loader to set (the CRT manages its own).
-[ "$(le 88 8)" -eq 0 ] || fail "SecurityCookie is set"
+[ "$(le $cookie_at $cookie_bytes)" -eq 0 ] || fail "SecurityCookie is set"
 echo "load configuration ok"
