@@ -143,23 +143,24 @@ CreateArgs ArgsFor(const tk::ControlSpec& spec) {
   return {L"STATIC", 0, 0, 0};
 }
 
+// A named CALLBACK, not a lambda: on x86 the callback must be stdcall, which
+// a lambda cannot be converted to.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (GetMonitorInfoW(monitor, &mi)) {
+    const RECT& w = mi.rcWork;
+    reinterpret_cast<std::vector<tk::ScreenRect>*>(data)->push_back(
+        {w.left, w.top, w.right, w.bottom});
+  }
+  return TRUE;
+}
+
 // The work areas of all monitors now attached (the screen less the taskbar
 // and other docked bars).
 std::vector<tk::ScreenRect> MonitorWorkAreas() {
   std::vector<tk::ScreenRect> areas;
-  EnumDisplayMonitors(
-      nullptr, nullptr,
-      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
-        MONITORINFO mi{};
-        mi.cbSize = sizeof mi;
-        if (GetMonitorInfoW(monitor, &mi)) {
-          const RECT& w = mi.rcWork;
-          reinterpret_cast<std::vector<tk::ScreenRect>*>(data)->push_back(
-              {w.left, w.top, w.right, w.bottom});
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&areas));
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
   return areas;
 }
 

@@ -12,26 +12,28 @@
 
 namespace {
 
+struct StatusSearch {
+  HWND form;
+  HWND found;
+};
+
+// A named CALLBACK: on x86 a lambda cannot be the stdcall callback.
+BOOL CALLBACK CheckForStatus(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<StatusSearch*>(lp);
+  RECT r{};
+  GetWindowRect(h, &r);
+  MapWindowPoints(HWND_DESKTOP, s->form, reinterpret_cast<POINT*>(&r), 2);
+  if (r.left == 1 && r.top == 155) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The status line: the label at client position (1, 155).
 HWND StatusLabel(HWND form) {
-  struct Search {
-    HWND form;
-    HWND found;
-  } search{form, nullptr};
-  EnumChildWindows(
-      form,
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        RECT r{};
-        GetWindowRect(h, &r);
-        MapWindowPoints(HWND_DESKTOP, s->form, reinterpret_cast<POINT*>(&r), 2);
-        if (r.left == 1 && r.top == 155) {
-          s->found = h;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  StatusSearch search{form, nullptr};
+  EnumChildWindows(form, CheckForStatus, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
