@@ -5,7 +5,7 @@
 set -euo pipefail
 export WINEPREFIX=${KX38_WINEPREFIX:-/tmp/kx38-wineprefix-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
-marker="$WINEPREFIX/.kx38-ready-5"
+marker="$WINEPREFIX/.kx38-ready-6"
 [ -f "$marker" ] && exit 0
 
 # Debian's Wine does not find its own fonts: without these copies there is no
@@ -28,11 +28,13 @@ mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 [ -f "$marker" ] && exit 0
-# Once 32-bit Wine is installed, `wine` starts its 32-bit loader, which cannot
-# start any program in a 64-bit prefix made without it (no syswow64: "could
-# not load kernel32.dll"). Such a prefix is made anew.
-if [ "${WINEARCH:-win64}" != win32 ] && [ -x /usr/lib/wine/wine ] &&
-  [ -d "$WINEPREFIX/drive_c/windows/system32" ] && [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+# A prefix without the current marker is made anew rather than updated: one
+# made by an older set-up, or by Wine before 32-bit Wine was installed (then
+# `wine` starts its 32-bit loader, which cannot start any program there:
+# "could not load kernel32.dll", and an update does not mend it), or one whose
+# set-up broke off.
+if [ -d "$WINEPREFIX/drive_c" ]; then
+  wineserver -k 2>/dev/null || true
   find "$WINEPREFIX" -mindepth 1 -delete
 fi
 DISPLAY= wineboot -i >/dev/null 2>&1 || true
