@@ -26,39 +26,11 @@
 
 #include "app/Unit1.h"
 #include "platform/ProcessMemory.h"
+#include "platform/TextCodec.h"
 #include "platform/Toolkit_headless.h"
 #include "transfer/JwwGaibu.h"
 
 namespace {
-
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Every entity as stored, each with its own attributes, and the texts the
 // header and layer records carried (as comments: they have no command).
@@ -99,13 +71,13 @@ bool RunFolder(const std::filesystem::path& folder, bool measure) {
     dir += static_cast<char16_t>(std::filesystem::path::preferred_separator);
   }
   // The folder's own name: the same line from every build.
-  const std::string name = Utf8(folder.filename().u16string());
+  const std::string name = platform::EncodeUtf8(folder.filename().u16string());
   try {
     if (!measure) WriteEcho(dir);
     const auto start = std::chrono::steady_clock::now();
     const std::u16string said = RunDialog(dir);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%s: %s\n", name.c_str(), Utf8(said).c_str());
+    std::printf("%s: %s\n", name.c_str(), platform::EncodeUtf8(said).c_str());
     if (measure) {
       const platform::PeakMemory peak = platform::ProcessPeakMemory();
       std::printf(
