@@ -29,7 +29,7 @@ le() {  # byte offset, byte count: the little-endian value there
 }
 
 # Where the fields lie: the x64 and the x86 layouts.
-if printf '%s\n' "$headers" | grep -q '^Magic[[:space:]]*020b'; then
+if grep -q '^Magic[[:space:]]*020b' <<<"$headers"; then
   flags_at=78 cookie_at=88 cookie_bytes=8
 else
   flags_at=54 cookie_at=60 cookie_bytes=4
