@@ -26,17 +26,22 @@ std::size_t PieceLength(const Char* p, std::size_t left) {
   return kMaxPiece;
 }
 
-// Appends the characters of len bytes; false, with nothing appended, when
-// they hold a byte that starts no character.
-bool AppendStrict(std::u16string& out, const char* p, int len) {
-  const int need = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, p, len, nullptr, 0);
+// Appends the characters of len bytes as the system decodes them with flags;
+// false, with nothing appended, when it decodes nothing.
+bool AppendDecoded(std::u16string& out, const char* p, int len, DWORD flags) {
+  const int need = MultiByteToWideChar(CP_ACP, flags, p, len, nullptr, 0);
   if (need <= 0) return false;
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(need));
-  const int got = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, p, len,
-                                      reinterpret_cast<wchar_t*>(out.data() + at), need);
+  const int got =
+      MultiByteToWideChar(CP_ACP, flags, p, len, reinterpret_cast<wchar_t*>(out.data() + at), need);
   out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
   return got > 0;
+}
+
+// The same, refusing (with nothing appended) bytes that start no character.
+bool AppendStrict(std::u16string& out, const char* p, int len) {
+  return AppendDecoded(out, p, len, MB_ERR_INVALID_CHARS);
 }
 
 // Character by character: an undecodable byte becomes one U+FFFD and the
@@ -72,14 +77,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     if (!AppendStrict(out, p, inLen)) {
       if (GetACP() == CP_UTF8) {
         // Invalid bytes are replaced by the system's replacement character.
-        const int need = MultiByteToWideChar(CP_ACP, 0, p, inLen, nullptr, 0);
-        if (need > 0) {
-          const std::size_t at = out.size();
-          out.resize(at + static_cast<std::size_t>(need));
-          const int got = MultiByteToWideChar(CP_ACP, 0, p, inLen,
-                                              reinterpret_cast<wchar_t*>(out.data() + at), need);
-          out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
-        }
+        AppendDecoded(out, p, inLen, 0);
       } else {
         AppendByCharacter(out, p, len);
       }

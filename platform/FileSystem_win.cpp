@@ -288,7 +288,7 @@ HANDLE CreateTemporaryBeside(const std::u16string& sysPath, std::u16string& temp
 
 bool ReplaceThroughTemporary(const std::u16string& path,
                              const std::function<bool(const ContentSink&)>& produce,
-                             WriteFault& lastWriteFault) {
+                             WriteFault& fault) {
   if (!Usable(path) || HasInvalidCharacters(path)) return false;
   const std::u16string sys = Sys(path);
   // Windows refuses to move over a read-only file, but not every
@@ -296,14 +296,14 @@ bool ReplaceThroughTemporary(const std::u16string& path,
   const DWORD attr = GetFileAttributesW(Wide(sys));
   if (attr != INVALID_FILE_ATTRIBUTES &&
       (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-    lastWriteFault = WriteFault::Denied;
+    fault = WriteFault::Denied;
     return false;
   }
 
   std::u16string temp;
   Handle h(CreateTemporaryBeside(sys, temp));
   if (!h.ok()) {
-    lastWriteFault = FaultOf(GetLastError());
+    fault = FaultOf(GetLastError());
     return false;
   }
 
@@ -311,19 +311,19 @@ bool ReplaceThroughTemporary(const std::u16string& path,
   try {
     HANDLE file = h.get();
     ok = produce([file](std::string_view piece) { return WriteAll(file, piece); });
-    if (!ok) lastWriteFault = FaultOf(GetLastError());
+    if (!ok) fault = FaultOf(GetLastError());
   } catch (const std::bad_alloc&) {
-    lastWriteFault = WriteFault::NoMemory;
+    fault = WriteFault::NoMemory;
   } catch (...) {
-    lastWriteFault = WriteFault::Other;
+    fault = WriteFault::Other;
   }
   if (ok && !FlushFileBuffers(h.get())) {
     ok = false;
-    lastWriteFault = FaultOf(GetLastError());
+    fault = FaultOf(GetLastError());
   }
   if (!h.Close() && ok) {
     ok = false;
-    lastWriteFault = FaultOf(GetLastError());
+    fault = FaultOf(GetLastError());
   }
   // A scanner or sync client may hold the old file, or the one just written,
   // for a moment: the rename waits for it.
@@ -334,10 +334,10 @@ bool ReplaceThroughTemporary(const std::u16string& path,
                      return TryResult::Done;
                    }
                    const DWORD error = GetLastError();
-                   lastWriteFault = FaultOf(error);
+                   fault = FaultOf(error);
                    // After the retries, a rename refused with "access denied"
                    // was most likely refused because the file is open.
-                   if (error == ERROR_ACCESS_DENIED) lastWriteFault = WriteFault::InUse;
+                   if (error == ERROR_ACCESS_DENIED) fault = WriteFault::InUse;
                    return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
                  },
                  FilePause());

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "DeepFolder_win.h"
 #include "TestSupport.h"
 #include "app/Unit1.h"
 #include "platform/FileSystem.h"
@@ -25,11 +26,9 @@ std::string Read(const std::u16string& path) {
 
 TEST(LongPathRun, OkFromAFolderDeeperThanMaxPathAnswersAndSaves) {
   testing_support::TempDir dir;
-  std::u16string folder = dir.File(u"");
-  while (folder.size() < 320) {
-    folder += u"長いフォルダー名の階層\\";
-    ASSERT_TRUE(CreateDirectoryW(Wide(u"\\\\?\\" + folder), nullptr));
-  }
+  testing_support::DeepFolder deep(dir, 320);
+  ASSERT_TRUE(deep.Made());
+  const std::u16string folder = deep.Path();
   const std::u16string exe = folder + u"kx38.exe";
   ASSERT_GT(exe.size(), 320u);
   ASSERT_TRUE(platform::ReplaceFileContent(folder + u"JWC_TEMP.TXT",
@@ -52,10 +51,7 @@ TEST(LongPathRun, OkFromAFolderDeeperThanMaxPathAnswersAndSaves) {
   for (const char16_t* name : {u"JWC_TEMP.TXT", u"kx38.dat"}) {
     EXPECT_TRUE(DeleteFileW(Wide(u"\\\\?\\" + folder + name)));
   }
-  while (folder.size() > dir.File(u"").size()) {
-    EXPECT_TRUE(RemoveDirectoryW(Wide(u"\\\\?\\" + folder)));
-    folder.resize(folder.find_last_of(u'\\', folder.size() - 2) + 1);
-  }
+  EXPECT_TRUE(deep.Remove());
 }
 
 }  // namespace

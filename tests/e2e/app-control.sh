@@ -2,6 +2,12 @@
 # our own kx38 process ($app_pid) and its dialog.
 title="kx38－線分交点に円を作図"
 
+# Ends a process of ours, by its id, if it still runs (a check failed while
+# it did); nothing when the id is empty.
+end_if_running() {
+  if [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null; then kill "$1" 2>/dev/null || true; fi
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

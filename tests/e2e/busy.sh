@@ -18,8 +18,8 @@ cp "$exe" "$dir/kx38.exe"
 app_pid=""
 probe_pid=""
 cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$probe_pid" ] && kill -0 "$probe_pid" 2>/dev/null; then kill "$probe_pid" 2>/dev/null || true; fi
+  end_if_running "$app_pid"
+  end_if_running "$probe_pid"
 }
 trap cleanup EXIT
 

@@ -22,7 +22,7 @@ dialog=""
 
 # Ends our own kx38 if a check failed while it was still running.
 cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+  end_if_running "$app_pid"
 }
 trap cleanup EXIT
 

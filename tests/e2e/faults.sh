@@ -24,7 +24,7 @@ holder_file=""
 mounted=""
 
 cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+  end_if_running "$app_pid"
   if [ -n "$holder_pid" ]; then
     touch "$dir/${holder_file:-JWC_TEMP.TXT}.release" 2>/dev/null || true
     kill "$holder_pid" 2>/dev/null || true

@@ -16,7 +16,7 @@ source "$run/env" 2>/dev/null  # bash itself warns about the private locale
 source "$(dirname "$0")/app-control.sh"
 app_pid=""
 cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+  end_if_running "$app_pid"
 }
 trap cleanup EXIT
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "tests/DeepFolder_win.h"
 #include "tests/TestSupport.h"
 #include "util/MyFunc.h"
 
@@ -20,13 +21,9 @@ using testing_support::TempDir;
 
 TEST(LongPathFiles, EveryFileCallWorksInAFolderDeeperThanMaxPath) {
   TempDir dir;
-  std::u16string folder = dir.File(u"");
-  while (folder.size() < 320) {
-    folder += u"長いフォルダー名の階層\\";
-    ASSERT_TRUE(
-        CreateDirectoryW(reinterpret_cast<const wchar_t*>((u"\\\\?\\" + folder).c_str()), nullptr));
-  }
-  const std::u16string file = folder + u"JWC_TEMP.TXT";
+  const testing_support::DeepFolder folder(dir, 320);
+  ASSERT_TRUE(folder.Made());
+  const std::u16string file = folder.Path() + u"JWC_TEMP.TXT";
   ASSERT_GT(file.size(), 330u);
 
   ASSERT_TRUE(platform::ReplaceFileContent(file, "hq\r\n"));
@@ -36,11 +33,6 @@ TEST(LongPathFiles, EveryFileCallWorksInAFolderDeeperThanMaxPath) {
   EXPECT_EQ(platform::ReadWholeFile(file), std::optional<std::string>("ci 1 2 3\r\n"));
   EXPECT_TRUE(platform::DeleteFileWhenFree(file, std::chrono::milliseconds(0)));
   EXPECT_FALSE(FileThere(file));
-  // The folders go with TempDir; the long ones need the prefix.
-  while (folder.size() > dir.File(u"").size()) {
-    RemoveDirectoryW(reinterpret_cast<const wchar_t*>((u"\\\\?\\" + folder).c_str()));
-    folder.resize(folder.find_last_of(u'\\', folder.size() - 2) + 1);
-  }
 }
 
 }  // namespace
