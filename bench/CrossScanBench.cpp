@@ -11,91 +11,22 @@
 // plan per pair and extrapolated to N(N-1)/2 pairs (its linear duplicate
 // search left out, so the true literal time is longer); speedup against it.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <limits>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BenchSets.h"
+#include "PeakMemory.h"
 #include "app/CrossPointSet.h"
 #include "app/CrossScan.h"
-#include "app/CrossScanSets.h"
 #include "app/Unit1.h"
 
-// --- peak memory -------------------------------------------------------------
-// The resident peak of the process, reset before each run (Linux /proc; where
-// it is missing the figures read 0).
-
 namespace {
-
-int64_t ProcKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + key.size());
-  }
-  return 0;
-}
-
-// Resets the peak to the present resident size and returns that size in bytes.
-int64_t StartPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return ProcKb("VmRSS") * 1024;
-}
-
-int64_t PeakSince(int64_t start) { return ProcKb("VmHWM") * 1024 - start; }
-
-// Page faults so far: on this machine each costs about 10 us, so the fresh
-// memory a run touches shows in its time.
-int64_t PageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt + usage.ru_majflt;
-}
-
-}  // namespace
-
-namespace {
-
-namespace sets = crossscan_sets;
-
-const std::vector<TJwwEntLine>& Cached(const std::string& name) {
-  static std::map<std::string, std::vector<TJwwEntLine>> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  std::vector<TJwwEntLine> v;
-  if (name == "plan10k") v = sets::BuildingPlan(10000, 1);
-  if (name == "plan100k") v = sets::BuildingPlan(100000, 2);
-  if (name == "plan1M") v = sets::BuildingPlan(1000000, 3);
-  if (name == "random10k") v = sets::RandomSegments(10000, 4, 3000, 40);
-  if (name == "random100k") v = sets::RandomSegments(100000, 5, 10000, 40);
-  if (name == "random1M") v = sets::RandomSegments(1000000, 6, 30000, 40);
-  // Dense: 66M pairs of overlapping boxes, 25.5M distinct crossings.
-  if (name == "dense1M") v = sets::RandomSegments(1000000, 8, 5000, 90);
-  if (name == "common1M") v = sets::CommonPoints(1000000, 10000, 7, 1.0);
-  if (name == "grid1000") v = sets::LineGrid(1000, 1000, 1.0);
-  if (name == "grid3163") v = sets::LineGrid(3163, 3163, 1.0);
-  if (name == "pieces1000") v = sets::PieceGrid(1000, 1000, 1.0);
-  if (name == "plan100k+far") {
-    // One segment out at 1e300, lines across the whole plane, infinite ends.
-    v = sets::BuildingPlan(100000, 2);
-    const double inf = std::numeric_limits<double>::infinity();
-    v.insert(v.begin() + 50000, sets::Seg(1e300, 1e300, 1e300 + 1e290, 1e300));
-    v.insert(v.begin() + 100, sets::Seg(-1e300, 12345.5, 1e300, 12345.5));
-    v.insert(v.begin() + 70000, sets::Seg(23456.25, -inf, 23456.25, inf));
-  }
-  return cache.emplace(name, std::move(v)).first->second;
-}
 
 struct RunResult {
   size_t crossings = 0;
@@ -215,7 +146,8 @@ void Register() {
   // Fast/ as the program runs (a second thread where there is a core for it),
   // FastOne/ on the calling thread alone.
   for (const auto& [prefix, threads] : {std::pair{"Fast/", 0}, std::pair{"FastOne/", 1}}) {
-    for (const char* name : {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far"}) {
+    for (const char* name :
+         {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far", "dense100k"}) {
       benchmark::RegisterBenchmark((prefix + std::string(name)).c_str(), BM_Fast, name, threads)
           ->Unit(unit)
           ->MinTime(0.5)
