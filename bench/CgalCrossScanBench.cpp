@@ -84,8 +84,9 @@ PeerRun CgalScanAndDedup(const std::vector<TJwwEntLine>& lines) {
   auto decide = [&](const SegmentBox& p, const SegmentBox& q) {
     const TJwwEntLine* pa = p.handle();
     const TJwwEntLine* pb = q.handle();
+    // The earlier segment first, as the scan passes them: the order decides
+    // the last bits of the point.
     if (pb < pa) std::swap(pa, pb);
-    // The earlier segment first: the order decides the bits of the point.
     const TJwwEntLine& a = *pa;
     const TJwwEntLine& b = *pb;
     double px = 0, py = 0;
