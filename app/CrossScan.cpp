@@ -59,16 +59,16 @@ bool HasNaN(const TJwwEntLine& s) {
   return std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2);
 }
 
-// A segment as the leaves keep it: its ends in its own order, its index and
-// its polyline group.
+// A segment as a candidate: its ends in its own order, its index and its
+// polyline group.
 struct Item {
   double x1, y1, x2, y2;
   int32_t index;
   int32_t crvNo;
 };
 
-bool IsPolylineVertex(const TJwwEntLine& a, const Item& b, double px, double py) {
-  if (a.CrvNo != b.crvNo || a.CrvNo < 1) return false;
+bool IsPolylineVertex(const Item& a, const Item& b, double px, double py) {
+  if (a.crvNo != b.crvNo || a.crvNo < 1) return false;
   return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
          SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
 }
@@ -88,7 +88,6 @@ Box WidenedBox(double x1, double y1, double x2, double y2) {
 }
 
 Box WidenedBox(const TJwwEntLine& s) { return WidenedBox(s.x1, s.y1, s.x2, s.y2); }
-Box WidenedBox(const Item& s) { return WidenedBox(s.x1, s.y1, s.x2, s.y2); }
 
 bool Overlap(const Box& a, const Box& b) {
   return (int{a.lx <= b.ux} & int{b.lx <= a.ux} & int{a.ly <= b.uy} & int{b.ly <= a.uy}) != 0;
@@ -168,6 +167,61 @@ class Nodes {
   std::vector<int32_t> maxIndex_;
 };
 
+// The segments in leaf order, each kept as the bounds test sees it: the low
+// and high end on each axis, compared and ordered exactly as WidenedBox does,
+// in runs of plain numbers side by side, so a leaf's boxes are tested without
+// a branch or a comparison of ends. Which end came first is one bit per axis,
+// so the ends come back bit for bit, the sign of a zero included.
+class Leaves {
+ public:
+  void Reserve(size_t size) {
+    loX_.reserve(size);
+    hiX_.reserve(size);
+    loY_.reserve(size);
+    hiY_.reserve(size);
+    index_.reserve(size);
+    crvNo_.reserve(size);
+    swapped_.reserve(size);
+  }
+  void Push(const TJwwEntLine& s, int32_t index) {
+    const bool swapX = !(s.x1 < s.x2);
+    const bool swapY = !(s.y1 < s.y2);
+    loX_.push_back(swapX ? s.x2 : s.x1);
+    hiX_.push_back(swapX ? s.x1 : s.x2);
+    loY_.push_back(swapY ? s.y2 : s.y1);
+    hiY_.push_back(swapY ? s.y1 : s.y2);
+    index_.push_back(index);
+    crvNo_.push_back(s.CrvNo);
+    swapped_.push_back(static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0)));
+  }
+  size_t size() const { return index_.size(); }
+  int32_t IndexAt(size_t k) const { return index_[k]; }
+  Box BoxAt(size_t k) const {
+    return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
+  }
+  // Segment k's index is greater than after and its box overlaps q
+  // (inclusive).
+  bool Wanted(size_t k, const Box& q, int32_t after) const {
+    return (int{index_[k] > after} & int{loX_[k] - kSlack <= q.ux} & int{q.lx <= hiX_[k] + kSlack} &
+            int{loY_[k] - kSlack <= q.uy} & int{q.ly <= hiY_[k] + kSlack}) != 0;
+  }
+  Item ItemAt(size_t k) const {
+    const bool swapX = (swapped_[k] & 1) != 0;
+    const bool swapY = (swapped_[k] & 2) != 0;
+    return {swapX ? hiX_[k] : loX_[k],
+            swapY ? hiY_[k] : loY_[k],
+            swapX ? loX_[k] : hiX_[k],
+            swapY ? loY_[k] : hiY_[k],
+            index_[k],
+            crvNo_[k]};
+  }
+
+ private:
+  std::vector<double> loX_, hiX_, loY_, hiY_;
+  std::vector<int32_t> index_, crvNo_;
+  std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is
+};
+
 class BoxTree {
  public:
   // The segments that can take part, i.e. all but dimension segments and
@@ -185,11 +239,8 @@ class BoxTree {
     const size_t m = order.size();
     if (m == 0) return;
     TileOrder(order, [&](uint32_t i) { return WidenedBox(lines[i]); });
-    segments_.reserve(m);
-    for (const uint32_t u : order) {
-      const TJwwEntLine& s = lines[u];
-      segments_.push_back({s.x1, s.y1, s.x2, s.y2, static_cast<int32_t>(u), s.CrvNo});
-    }
+    segments_.Reserve(m);
+    for (const uint32_t u : order) segments_.Push(lines[u], static_cast<int32_t>(u));
     order = {};
 
     std::vector<Pending> level;
@@ -216,11 +267,38 @@ class BoxTree {
     stackSize_ = levels * kFanout + 1;
   }
 
-  // Calls visit(segment) for every segment of index greater than after whose
-  // box overlaps q, in tree order.
+  // The places of the segments first .. end - 1 (those in the tree), in leaf
+  // order, into members; the leaf of the lowest index comes first, so that
+  // searching it always lets a block end past that index.
+  void LeavesBetween(int32_t first, int32_t end, std::vector<uint32_t>& members) const {
+    members.clear();
+    const auto span = static_cast<uint32_t>(end - first);
+    size_t lowest = 0;
+    for (size_t k = 0; k < segments_.size(); ++k) {
+      const int32_t index = segments_.IndexAt(k);
+      if (static_cast<uint32_t>(index - first) >= span) continue;
+      if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
+      members.push_back(static_cast<uint32_t>(k));
+    }
+    if (members.empty()) return;
+    const auto leafOf = LeafNumber;
+    size_t from = lowest;
+    while (from != 0 && leafOf(members[from - 1]) == leafOf(members[lowest])) --from;
+    size_t to = lowest + 1;
+    while (to != members.size() && leafOf(members[to]) == leafOf(members[lowest])) ++to;
+    const auto at = [&](size_t k) { return members.begin() + static_cast<std::ptrdiff_t>(k); };
+    std::rotate(at(0), at(from), at(to));
+  }
+
+  // Places in one leaf share its leaf number.
+  static uint32_t LeafNumber(uint32_t place) { return place / kFanout; }
+
+  Item ItemAt(uint32_t leaf) const { return segments_.ItemAt(leaf); }
+
+  // Calls visit(leaf) for every leaf node that holds a segment of index
+  // greater than after and whose box overlaps q.
   template <class Visit>
-  void ForEachOverlap(const Box& q, int32_t after, std::vector<uint32_t>& stack,
-                      Visit&& visit) const {
+  void ForEachLeaf(const Box& q, int32_t after, std::vector<uint32_t>& stack, Visit&& visit) const {
     if (nodes_.size() == 0) return;
     const auto root = static_cast<uint32_t>(nodes_.size() - 1);
     if (!nodes_.Wanted(root, q, after)) return;
@@ -228,27 +306,41 @@ class BoxTree {
     uint32_t* const top = stack.data();
     size_t depth = 0;
     top[depth++] = root;
-    const Item* found[kFanout];
     while (depth != 0) {
       const uint32_t node = top[--depth];
+      if (leaf_[node]) {
+        visit(node);
+        continue;
+      }
       const uint32_t first = first_[node];
       const uint32_t end = first + count_[node];
-      if (leaf_[node]) {
-        // Collected without a branch per segment, then decided.
-        size_t hits = 0;
-        for (uint32_t k = first; k < end; ++k) {
-          const Item& b = segments_[k];
-          found[hits] = &b;
-          hits += (int{b.index > after} & int{Overlap(WidenedBox(b), q)}) != 0 ? 1 : 0;
-        }
-        for (size_t h = 0; h < hits; ++h) visit(*found[h]);
-      } else {
-        for (uint32_t k = first; k < end; ++k) {
-          top[depth] = k;
-          depth += nodes_.Wanted(k, q, after) ? 1 : 0;
-        }
+      for (uint32_t k = first; k < end; ++k) {
+        top[depth] = k;
+        depth += nodes_.Wanted(k, q, after) ? 1 : 0;
       }
     }
+  }
+
+  // Leaf node `leaf` holds a segment of index greater than after whose box
+  // overlaps q.
+  bool LeafWanted(uint32_t leaf, const Box& q, int32_t after) const {
+    return nodes_.Wanted(leaf, q, after);
+  }
+
+  // Calls visit(segment) for every segment of leaf node `leaf` of index
+  // greater than after whose box overlaps q.
+  template <class Visit>
+  void ForEachInLeaf(uint32_t leaf, const Box& q, int32_t after, Visit&& visit) const {
+    const uint32_t first = first_[leaf];
+    const uint32_t end = first + count_[leaf];
+    // Collected without a branch per segment, then decided.
+    uint32_t found[kFanout];
+    size_t hits = 0;
+    for (uint32_t k = first; k < end; ++k) {
+      found[hits] = k;
+      hits += segments_.Wanted(k, q, after) ? 1 : 0;
+    }
+    for (size_t h = 0; h < hits; ++h) visit(segments_.ItemAt(found[h]));
   }
 
  private:
@@ -262,12 +354,11 @@ class BoxTree {
   };
 
   Pending LeafOf(size_t first, size_t end) const {
-    const Item& s = segments_[first];
-    Pending p{WidenedBox(s), s.index, static_cast<uint32_t>(first),
+    Pending p{segments_.BoxAt(first), segments_.IndexAt(first), static_cast<uint32_t>(first),
               static_cast<uint32_t>(end - first), true};
     for (size_t k = first + 1; k < end; ++k) {
-      p.box = Union(p.box, WidenedBox(segments_[k]));
-      p.maxIndex = std::max(p.maxIndex, segments_[k].index);
+      p.box = Union(p.box, segments_.BoxAt(k));
+      p.maxIndex = std::max(p.maxIndex, segments_.IndexAt(k));
     }
     return p;
   }
@@ -329,7 +420,7 @@ class BoxTree {
     for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(keyed[k] & entryMask);
   }
 
-  std::vector<Item> segments_;  // in leaf order
+  Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry
   std::vector<uint32_t> count_;  // per node: its number of children
@@ -347,12 +438,52 @@ class PairFinder {
  public:
   explicit PairFinder(const BoxTree& tree) : tree_(tree) {}
 
-  // Appends the crossings of segment i with the later segments, ascending in j.
-  void Find(const TJwwEntLine& a, int32_t i, std::vector<Crossing>& out) {
-    if (IsDimension(a) || HasNaN(a)) return;
+  // Appends the crossings of the segments at the given places, all in one
+  // leaf, each with the later segments, ascending in j; calls
+  // onFound(index, start) after each segment's crossings, start being where
+  // they begin in out. The tree is walked once for the whole leaf: the
+  // segments then share the leaves it found, which are in the cache for all
+  // of them.
+  template <class OnFound>
+  void FindLeaf(const uint32_t* places, size_t count, std::vector<Crossing>& out,
+                const OnFound& onFound) {
+    Item items[kFanout];
+    Box boxes[kFanout];
+    Box all{};
+    int32_t lowest = 0;
+    for (size_t m = 0; m < count; ++m) {
+      items[m] = tree_.ItemAt(places[m]);
+      boxes[m] = WidenedBox(items[m].x1, items[m].y1, items[m].x2, items[m].y2);
+      all = m == 0 ? boxes[m] : Union(all, boxes[m]);
+      lowest = m == 0 ? items[m].index : std::min(lowest, items[m].index);
+    }
+    leaves_.clear();
+    tree_.ForEachLeaf(all, lowest, stack_, [&](uint32_t leaf) { leaves_.push_back(leaf); });
+    for (size_t m = 0; m < count; ++m) {
+      const size_t start = out.size();
+      Find(items[m], boxes[m], out);
+      onFound(items[m].index, start);
+    }
+  }
+
+  // The leaves of the outer indices first .. end - 1, in leaf order: the
+  // scratch of FillBlock.
+  std::vector<uint32_t>& Members() { return members_; }
+
+ private:
+  const BoxTree& tree_;
+  std::vector<uint32_t> stack_;
+  std::vector<Crossing> hits_;
+  std::vector<uint64_t> order_;
+  std::vector<uint32_t> members_;
+  std::vector<uint32_t> leaves_;  // the leaves the segments of one leaf may meet
+
+  // Appends the crossings of segment a, whose box is q, with the later
+  // segments in leaves_, ascending in j.
+  void Find(const Item& a, const Box& q, std::vector<Crossing>& out) {
     hits_.clear();
     order_.clear();
-    tree_.ForEachOverlap(WidenedBox(a), i, stack_, [&](const Item& b) {
+    const auto visit = [&](const Item& b) {
       double px = 0, py = 0;
       if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
       if (IsPolylineVertex(a, b, px, py)) return;
@@ -360,40 +491,62 @@ class PairFinder {
       // sorting the hits.
       order_.push_back((static_cast<uint64_t>(b.index) << 32) | hits_.size());
       hits_.push_back({px, py});
-    });
+    };
+    for (const uint32_t leaf : leaves_) {
+      if (tree_.LeafWanted(leaf, q, a.index)) tree_.ForEachInLeaf(leaf, q, a.index, visit);
+    }
     std::sort(order_.begin(), order_.end());
     for (const uint64_t o : order_) out.push_back(hits_[static_cast<uint32_t>(o)]);
   }
-
- private:
-  const BoxTree& tree_;
-  std::vector<uint32_t> stack_;
-  std::vector<Crossing> hits_;
-  std::vector<uint64_t> order_;
 };
 
-// The crossings of the outer indices first .. last - 1; ends[k] is where
-// those of first + k end in crossings.
+// Where the crossings of one outer index lie in its block.
+struct Group {
+  uint32_t start = 0;
+  uint32_t count = 0;
+};
+
+// The crossings of the outer indices first .. last - 1, found in the tree's
+// leaf order: groups[i - first] tells where those of i lie in crossings.
 struct Block {
   int first = 0;
   int last = 0;
-  std::vector<size_t> ends;
+  std::vector<Group> groups;
   std::vector<Crossing> crossings;
+  // How many outer indices were searched, and found how many crossings: the
+  // density that sizes the next block.
+  int searched = 0;
+  size_t found = 0;
   // One per crossing once keyed; whichever thread has time computes them.
   std::vector<TCrossPointSet::Key> keys;
   bool keyed = false;
 };
 
 // The first blocks are short, so that the caller starts reporting early.
-// Blocks stay small: their memory is fresh memory, which costs time to touch.
+// Later blocks hold many outer indices: searched in leaf order, neighbouring
+// segments run one after another and find the tree's nodes still in the
+// cache, which on large drawings halves the search. A block's crossings are
+// kept until it is reported, so the crossings bound its size: blocks are
+// sized for half the limit, and one that reaches the limit ends early.
 constexpr int kFirstBlockSteps = 64;
-constexpr int kBlockSteps = 1 << 14;
-constexpr int kBlockCrossings = 1 << 14;
+constexpr int kBlockSteps = 1 << 16;
+constexpr int kBlockCrossings = 1 << 18;
+// Two threads keep several blocks in flight, each with its keys besides.
+constexpr int kSharedBlockCrossings = 1 << 16;
 // How many crossings ahead the caller hears of a crossing.
 constexpr size_t kAhead = 16;
 
-int NextBlockSteps(int steps, int blockSteps) {
-  return steps <= blockSteps / 2 ? steps * 2 : blockSteps;
+// The outer indices of the next block, from the last one's: twice as many at
+// most, and as many as its density says will fill half the crossing limit.
+int NextBlockSteps(const Block& last, int steps, int blockSteps, int blockCrossings) {
+  int64_t next = std::min<int64_t>(int64_t{steps} * 2, blockSteps);
+  if (last.found != 0) {
+    const auto fill =
+        static_cast<int64_t>(static_cast<double>(last.searched) * (blockCrossings / 2.0) /
+                             static_cast<double>(last.found));
+    next = std::min(next, fill);
+  }
+  return static_cast<int>(std::max<int64_t>(next, 1));
 }
 
 TCrossPointSet::Key KeyOf(const Crossing& c) {
@@ -407,22 +560,40 @@ void ComputeKeys(Block& b) {
   b.keyed = true;
 }
 
-// Fills b with the crossings of the outer indices from first on, up to
-// stepEnd or until it holds blockCrossings; stop() ends it early.
+// Fills b with the crossings of the outer indices from first to stepEnd - 1,
+// searching them in leaf order, the lowest first so that every block makes
+// progress. Once the block holds blockCrossings crossings, or stop() says
+// so, the search ends and the block ends at the lowest outer index not yet
+// searched; what was found beyond it is found again in a later block.
 template <class Stop>
-void FillBlock(PairFinder& finder, const std::vector<TJwwEntLine>& lines, int first, int stepEnd,
-               int blockCrossings, Block& b, const Stop& stop) {
+void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int stepEnd, int blockCrossings,
+               Block& b, const Stop& stop) {
   b.first = first;
-  b.ends.clear();
+  b.groups.assign(static_cast<size_t>(stepEnd - first), Group{});
   b.crossings.clear();
   b.keyed = false;
-  int i = first;
-  while (i < stepEnd && b.crossings.size() < static_cast<size_t>(blockCrossings) && !stop()) {
-    finder.Find(lines[static_cast<size_t>(i)], i, b.crossings);
-    b.ends.push_back(b.crossings.size());
-    ++i;
+  std::vector<uint32_t>& members = finder.Members();
+  tree.LeavesBetween(first, stepEnd, members);
+  size_t done = 0;
+  while (done < members.size()) {
+    if (done != 0 && (b.crossings.size() >= static_cast<size_t>(blockCrossings) || stop())) break;
+    size_t count = 1;
+    while (done + count < members.size() &&
+           BoxTree::LeafNumber(members[done + count]) == BoxTree::LeafNumber(members[done])) {
+      ++count;
+    }
+    finder.FindLeaf(&members[done], count, b.crossings, [&](int32_t index, size_t start) {
+      b.groups[static_cast<size_t>(index - first)] = {
+          static_cast<uint32_t>(start), static_cast<uint32_t>(b.crossings.size() - start)};
+    });
+    done += count;
   }
-  b.last = i;
+  b.searched = static_cast<int>(done);
+  b.found = b.crossings.size();
+  int last = stepEnd;
+  for (size_t r = done; r < members.size(); ++r)
+    last = std::min(last, tree.ItemAt(members[r]).index);
+  b.last = last;
 }
 
 struct Reports {
@@ -432,46 +603,80 @@ struct Reports {
   bool withKeys;
 };
 
-// Reports one block in order. Each crossing is announced kAhead crossings
-// before its report, the block's first ones before the block starts.
-void Replay(Block& b, const Reports& r) {
-  if (r.withKeys && !b.keyed) ComputeKeys(b);
-  const std::vector<Crossing>& c = b.crossings;
-  static const TCrossPointSet::Key kNoKey{};
-  const auto keyAt = [&](size_t k) -> const TCrossPointSet::Key& {
-    return r.withKeys ? b.keys[k] : kNoKey;
-  };
-  const bool announce = static_cast<bool>(r.onAhead);
-  if (announce) {
-    for (size_t a = 0; a < std::min(kAhead, c.size()); ++a) r.onAhead(c[a].px, c[a].py, keyAt(a));
+// Walks a block's crossings in the order of their outer indices.
+class GroupWalk {
+ public:
+  explicit GroupWalk(const Block& b) : b_(b), i_(b.first) {}
+  // The place of the next crossing in b.crossings; false after the last.
+  bool Next(size_t& k) {
+    while (left_ == 0) {
+      if (i_ >= b_.last) return false;
+      const Group& g = b_.groups[static_cast<size_t>(i_ - b_.first)];
+      at_ = g.start;
+      left_ = g.count;
+      ++i_;
+    }
+    k = at_++;
+    --left_;
+    return true;
   }
-  size_t k = 0;
+
+ private:
+  const Block& b_;
+  int i_;
+  size_t at_ = 0;
+  size_t left_ = 0;
+};
+
+// Reports one block in order. Each crossing is announced kAhead crossings
+// before its report, the block's first ones before the block starts. Keys
+// the worker has not computed are computed here, each once.
+void Replay(const Block& b, const Reports& r) {
+  const std::vector<Crossing>& c = b.crossings;
+  const bool announce = static_cast<bool>(r.onAhead);
+  const auto keyAt = [&](size_t k) {
+    if (!r.withKeys) return TCrossPointSet::Key{};
+    return b.keyed ? b.keys[k] : KeyOf(c[k]);
+  };
+  // The announced keys wait in a ring until their crossings are reported.
+  TCrossPointSet::Key ring[kAhead] = {};
+  GroupWalk ahead(b);
+  size_t told = 0;
+  const auto tellOne = [&] {
+    size_t k = 0;
+    if (!ahead.Next(k)) return;
+    TCrossPointSet::Key& key = ring[told++ % kAhead];
+    key = keyAt(k);
+    if (announce) r.onAhead(c[k].px, c[k].py, key);
+  };
+  for (size_t t = 0; t < kAhead; ++t) tellOne();
+  size_t reported = 0;
   for (int i = b.first; i < b.last; ++i) {
     r.onOuterStep(i);
-    const size_t end = b.ends[static_cast<size_t>(i - b.first)];
-    for (; k < end; ++k) {
-      if (announce && k + kAhead < c.size()) {
-        r.onAhead(c[k + kAhead].px, c[k + kAhead].py, keyAt(k + kAhead));
-      }
-      r.onCrossing(c[k].px, c[k].py, keyAt(k));
+    const Group& g = b.groups[static_cast<size_t>(i - b.first)];
+    for (size_t k = g.start; k < g.start + g.count; ++k) {
+      const TCrossPointSet::Key key = ring[reported % kAhead];
+      ++reported;
+      tellOne();
+      r.onCrossing(c[k].px, c[k].py, key);
     }
   }
 }
 
-void ScanHere(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
-              const Reports& reports, int blockSteps, int blockCrossings) {
+void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps,
+              int blockCrossings) {
   PairFinder finder(tree);
   Block b;
   int steps = std::min(kFirstBlockSteps, blockSteps);
   for (int i = 0; i < n - 1; i = b.last) {
     const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
-    FillBlock(finder, lines, i, stepEnd, blockCrossings, b, [] { return false; });
+    FillBlock(finder, tree, i, stepEnd, blockCrossings, b, [] { return false; });
     Replay(b, reports);
-    steps = NextBlockSteps(steps, blockSteps);
+    steps = NextBlockSteps(b, steps, blockSteps, blockCrossings);
   }
 }
 
-constexpr size_t kBlocksInFlight = 12;
+constexpr size_t kBlocksInFlight = 6;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
 
@@ -487,10 +692,8 @@ constexpr int kThreadedFrom = 4096;
 // always take the range it must report next.
 class SharedScan {
  public:
-  SharedScan(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree, int blockSteps,
-             int blockCrossings, bool withKeys)
-      : lines_(lines),
-        n_(n),
+  SharedScan(int n, const BoxTree& tree, int blockSteps, int blockCrossings, bool withKeys)
+      : n_(n),
         tree_(tree),
         blockSteps_(blockSteps),
         blockCrossings_(blockCrossings),
@@ -508,7 +711,7 @@ class SharedScan {
     try {
       PairFinder finder(tree_);
       while (const std::optional<Claim> c = WorkerClaim()) {
-        FillBlock(finder, lines_, c->first, c->end, blockCrossings_, *c->block,
+        FillBlock(finder, tree_, c->first, c->end, blockCrossings_, *c->block,
                   [&] { return stopFlag_.load(std::memory_order_relaxed); });
         // The caller is behind: this thread has time for the keys.
         if (withKeys_ && Backlog() != 0) ComputeKeys(*c->block);
@@ -543,7 +746,7 @@ class SharedScan {
                  (unclaimed_.front().first == nextOuter_ || spare_.size() >= 2)) {
         const Claim c = ClaimLocked();
         lock.unlock();
-        FillBlock(finder, lines_, c.first, c.end, blockCrossings_, *c.block, [] { return false; });
+        FillBlock(finder, tree_, c.first, c.end, blockCrossings_, *c.block, [] { return false; });
         lock.lock();
         PublishLocked(c);
       } else {
@@ -585,17 +788,12 @@ class SharedScan {
   }
 
   // Takes a spare block and the start of the lowest range: as many outer
-  // indices as the last block held crossings for, within the growing step
-  // limit, so that a claim rarely reaches far past what one block can hold.
+  // indices as the blocks found so far say will half fill it.
   Claim ClaimLocked() {
     Block* b = spare_.back();
     spare_.pop_back();
     Range& r = unclaimed_.front();
-    int64_t steps = steps_;
-    steps_ = NextBlockSteps(steps_, blockSteps_);
-    if (lastCrossings_ != 0) {
-      steps = std::clamp<int64_t>(lastSteps_ * blockCrossings_ / lastCrossings_, 1, steps);
-    }
+    const int64_t steps = steps_;
     const Claim c{b, r.first,
                   r.last - r.first > steps ? r.first + static_cast<int>(steps) : r.last};
     if (c.end == r.last) {
@@ -623,8 +821,7 @@ class SharedScan {
                            [](const Range& x, const Range& y) { return x.first < y.first; }),
           rest);
     }
-    lastSteps_ = b.last - b.first;
-    lastCrossings_ = static_cast<int64_t>(b.crossings.size());
+    steps_ = NextBlockSteps(b, steps_, blockSteps_, blockCrossings_);
     filled_.push_back(c.block);
   }
 
@@ -645,7 +842,6 @@ class SharedScan {
     return filled_.size();
   }
 
-  const std::vector<TJwwEntLine>& lines_;
   const int n_;
   const BoxTree& tree_;
   const int blockSteps_;
@@ -660,8 +856,6 @@ class SharedScan {
   std::vector<Range> unclaimed_;
   int nextOuter_ = 0;  // the next outer index to report
   int steps_;
-  int64_t lastSteps_ = 0;
-  int64_t lastCrossings_ = 0;
   bool stopped_ = false;
   std::exception_ptr error_;
   std::atomic<bool> stopFlag_{false};
@@ -684,9 +878,9 @@ class WorkerGuard {
 };
 
 // False when no thread could be started; nothing has been reported then.
-bool ScanTwoThreads(const std::vector<TJwwEntLine>& lines, int n, const BoxTree& tree,
-                    const Reports& reports, int blockSteps, int blockCrossings) {
-  SharedScan scan(lines, n, tree, blockSteps, blockCrossings, reports.withKeys);
+bool ScanTwoThreads(int n, const BoxTree& tree, const Reports& reports, int blockSteps,
+                    int blockCrossings) {
+  SharedScan scan(n, tree, blockSteps, blockCrossings, reports.withKeys);
   std::thread worker;
   try {
     worker = std::thread([&scan] { scan.Work(); });
@@ -710,9 +904,11 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
     threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
-  const int crossings = options.blockCrossings > 0 ? options.blockCrossings : kBlockCrossings;
-  if (threaded && ScanTwoThreads(lines, n, tree, reports, steps, crossings)) return;
-  ScanHere(lines, n, tree, reports, steps, crossings);
+  const auto crossings = [&](int byDefault) {
+    return options.blockCrossings > 0 ? options.blockCrossings : byDefault;
+  };
+  if (threaded && ScanTwoThreads(n, tree, reports, steps, crossings(kSharedBlockCrossings))) return;
+  ScanHere(tree, n, reports, steps, crossings(kBlockCrossings));
 }
 
 }  // namespace

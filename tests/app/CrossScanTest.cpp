@@ -52,8 +52,8 @@ using ScanFn = std::function<void(const std::vector<TJwwEntLine>&, int, const Ou
                                   const CrossingFn&)>;
 
 // The ways the fast scan can share out its work: on the calling thread, on
-// two threads as the program would, and on two threads with blocks so small
-// that outer indices and crossings of one index fall on block boundaries.
+// two threads as the program would, and with blocks so small that outer
+// indices and crossings of one index fall on block boundaries.
 struct ScanMode {
   const char* name;
   CrossScanOptions options;
@@ -62,6 +62,10 @@ struct ScanMode {
 const ScanMode kModes[] = {
     {"one thread", {1, 0, 0}},
     {"one thread, blocks of 7 steps or 5 crossings", {1, 7, 5}},
+    // Long blocks that reach their crossing limit part way through the leaf
+    // order, so they end short of what was searched.
+    {"one thread, blocks of 500 steps or 40 crossings", {1, 500, 40}},
+    {"blocks of 500 steps or 40 crossings", {2, 500, 40}},
     {"two threads", {2, 0, 0}},
     {"one step a block", {2, 1, 0}},
     {"blocks of 7 steps or 5 crossings", {2, 7, 5}},
