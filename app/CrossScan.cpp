@@ -59,16 +59,19 @@ bool HasNaN(const TJwwEntLine& s) {
   return std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2);
 }
 
-// A segment as a candidate: its ends in its own order, its index and its
-// polyline group.
+// A segment as a candidate: its ends in its own order and its index.
 struct Item {
   double x1, y1, x2, y2;
   int32_t index;
-  int32_t crvNo;
 };
 
-bool IsPolylineVertex(const Item& a, const Item& b, double px, double py) {
-  if (a.crvNo != b.crvNo || a.crvNo < 1) return false;
+// Where two segments of one polyline meet at a segment end, no circle is
+// drawn. The polyline numbers are read from the input, for crossing pairs
+// only, so that the leaves need not keep them.
+bool IsPolylineVertex(const std::vector<TJwwEntLine>& lines, const Item& a, const Item& b,
+                      double px, double py) {
+  const int crvNo = lines[static_cast<size_t>(a.index)].CrvNo;
+  if (crvNo < 1 || lines[static_cast<size_t>(b.index)].CrvNo != crvNo) return false;
   return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
          SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
 }
@@ -180,7 +183,6 @@ class Leaves {
     loY_.reserve(size);
     hiY_.reserve(size);
     index_.reserve(size);
-    crvNo_.reserve(size);
     swapped_.reserve(size);
   }
   void Push(const TJwwEntLine& s, int32_t index) {
@@ -191,7 +193,6 @@ class Leaves {
     loY_.push_back(swapY ? s.y2 : s.y1);
     hiY_.push_back(swapY ? s.y1 : s.y2);
     index_.push_back(index);
-    crvNo_.push_back(s.CrvNo);
     swapped_.push_back(static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0)));
   }
   size_t size() const { return index_.size(); }
@@ -206,19 +207,16 @@ class Leaves {
             int{loY_[k] - kSlack <= q.uy} & int{q.ly <= hiY_[k] + kSlack}) != 0;
   }
   Item ItemAt(size_t k) const {
-    const bool swapX = (swapped_[k] & 1) != 0;
-    const bool swapY = (swapped_[k] & 2) != 0;
-    return {swapX ? hiX_[k] : loX_[k],
-            swapY ? hiY_[k] : loY_[k],
-            swapX ? loX_[k] : hiX_[k],
-            swapY ? loY_[k] : hiY_[k],
-            index_[k],
-            crvNo_[k]};
+    const double x[2] = {loX_[k], hiX_[k]};
+    const double y[2] = {loY_[k], hiY_[k]};
+    const unsigned swapX = swapped_[k] & 1u;
+    const unsigned swapY = (swapped_[k] >> 1) & 1u;
+    return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], index_[k]};
   }
 
  private:
   std::vector<double> loX_, hiX_, loY_, hiY_;
-  std::vector<int32_t> index_, crvNo_;
+  std::vector<int32_t> index_;
   std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is
 };
 
@@ -226,7 +224,7 @@ class BoxTree {
  public:
   // The segments that can take part, i.e. all but dimension segments and
   // those with a NaN end.
-  BoxTree(const std::vector<TJwwEntLine>& lines, int n) {
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n) : lines_(lines) {
     // The segments in leaf order, kFanout to a leaf. A leaf's segments are
     // tested by their own ends: their boxes are formed where needed rather
     // than kept in a second copy.
@@ -294,6 +292,8 @@ class BoxTree {
   static uint32_t LeafNumber(uint32_t place) { return place / kFanout; }
 
   Item ItemAt(uint32_t leaf) const { return segments_.ItemAt(leaf); }
+  size_t Size() const { return segments_.size(); }
+  const std::vector<TJwwEntLine>& Lines() const { return lines_; }
 
   // Calls visit(leaf) for every leaf node that holds a segment of index
   // greater than after and whose box overlaps q.
@@ -420,6 +420,7 @@ class BoxTree {
     for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(keyed[k] & entryMask);
   }
 
+  const std::vector<TJwwEntLine>& lines_;
   Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry
@@ -438,21 +439,18 @@ class PairFinder {
  public:
   explicit PairFinder(const BoxTree& tree) : tree_(tree) {}
 
-  // Appends the crossings of the segments at the given places, all in one
-  // leaf, each with the later segments, ascending in j; calls
+  // Appends the crossings of each of the given segments (at most kFanout,
+  // near one another) with the later segments, ascending in j; calls
   // onFound(index, start) after each segment's crossings, start being where
-  // they begin in out. The tree is walked once for the whole leaf: the
-  // segments then share the leaves it found, which are in the cache for all
-  // of them.
+  // they begin in out. The tree is walked once for all of them: they then
+  // share the leaves it found, which are in the cache for all of them.
   template <class OnFound>
-  void FindLeaf(const uint32_t* places, size_t count, std::vector<Crossing>& out,
+  void FindNear(const Item* items, size_t count, std::vector<Crossing>& out,
                 const OnFound& onFound) {
-    Item items[kFanout];
     Box boxes[kFanout];
     Box all{};
     int32_t lowest = 0;
     for (size_t m = 0; m < count; ++m) {
-      items[m] = tree_.ItemAt(places[m]);
       boxes[m] = WidenedBox(items[m].x1, items[m].y1, items[m].x2, items[m].y2);
       all = m == 0 ? boxes[m] : Union(all, boxes[m]);
       lowest = m == 0 ? items[m].index : std::min(lowest, items[m].index);
@@ -486,7 +484,7 @@ class PairFinder {
     const auto visit = [&](const Item& b) {
       double px = 0, py = 0;
       if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
-      if (IsPolylineVertex(a, b, px, py)) return;
+      if (IsPolylineVertex(tree_.Lines(), a, b, px, py)) return;
       // Sorting plain numbers, j above the place of the hit, is quicker than
       // sorting the hits.
       order_.push_back((static_cast<uint64_t>(b.index) << 32) | hits_.size());
@@ -526,13 +524,20 @@ struct Block {
 // Later blocks hold many outer indices: searched in leaf order, neighbouring
 // segments run one after another and find the tree's nodes still in the
 // cache, which on large drawings halves the search. A block's crossings are
-// kept until it is reported, so the crossings bound its size: blocks are
-// sized for half the limit, and one that reaches the limit ends early.
+// kept until it is reported, so a limit on them bounds its memory: blocks
+// are sized for half the limit, and one that reaches it ends early. The
+// limit grows with the drawing, at 16 bytes a crossing no more than the
+// 4 bytes a segment that the leaves save by not keeping polyline numbers;
+// a small tree is in the cache anyway.
 constexpr int kFirstBlockSteps = 64;
+// Finding a block's segments in the leaves takes a pass over all of them:
+// worth it from one outer index to this many segments on.
+constexpr size_t kLeafOrderFrom = 256;
 constexpr int kBlockSteps = 1 << 16;
-constexpr int kBlockCrossings = 1 << 18;
+constexpr int64_t kLeastBlockCrossings = 1 << 14;
+constexpr int64_t kMostBlockCrossings = 1 << 18;
 // Two threads keep several blocks in flight, each with its keys besides.
-constexpr int kSharedBlockCrossings = 1 << 16;
+constexpr int64_t kMostSharedBlockCrossings = 1 << 15;
 // How many crossings ahead the caller hears of a crossing.
 constexpr size_t kAhead = 16;
 
@@ -572,20 +577,40 @@ void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int stepEnd, 
   b.groups.assign(static_cast<size_t>(stepEnd - first), Group{});
   b.crossings.clear();
   b.keyed = false;
+  const auto onFound = [&](int32_t index, size_t start) {
+    b.groups[static_cast<size_t>(index - first)] = {
+        static_cast<uint32_t>(start), static_cast<uint32_t>(b.crossings.size() - start)};
+  };
+  const auto full = [&] {
+    return b.crossings.size() >= static_cast<size_t>(blockCrossings) || stop();
+  };
   std::vector<uint32_t>& members = finder.Members();
-  tree.LeavesBetween(first, stepEnd, members);
   size_t done = 0;
-  while (done < members.size()) {
-    if (done != 0 && (b.crossings.size() >= static_cast<size_t>(blockCrossings) || stop())) break;
-    size_t count = 1;
-    while (done + count < members.size() &&
-           BoxTree::LeafNumber(members[done + count]) == BoxTree::LeafNumber(members[done])) {
-      ++count;
+  Item items[kFanout];
+  if (tree.Size() > kLeafOrderFrom * static_cast<size_t>(stepEnd - first)) {
+    // Too few outer indices for the whole tree to be worth a pass: in order.
+    int i = first;
+    for (; i < stepEnd && !(i != first && full()); ++i) {
+      const TJwwEntLine& s = tree.Lines()[static_cast<size_t>(i)];
+      if (IsDimension(s) || HasNaN(s)) continue;
+      items[0] = {s.x1, s.y1, s.x2, s.y2, i};
+      finder.FindNear(items, 1, b.crossings, onFound);
     }
-    finder.FindLeaf(&members[done], count, b.crossings, [&](int32_t index, size_t start) {
-      b.groups[static_cast<size_t>(index - first)] = {
-          static_cast<uint32_t>(start), static_cast<uint32_t>(b.crossings.size() - start)};
-    });
+    b.searched = i - first;
+    b.found = b.crossings.size();
+    b.last = i;
+    return;
+  }
+  tree.LeavesBetween(first, stepEnd, members);
+  while (done < members.size()) {
+    if (done != 0 && full()) break;
+    size_t count = 0;
+    do {
+      items[count] = tree.ItemAt(members[done + count]);
+      ++count;
+    } while (done + count < members.size() &&
+             BoxTree::LeafNumber(members[done + count]) == BoxTree::LeafNumber(members[done]));
+    finder.FindNear(items, count, b.crossings, onFound);
     done += count;
   }
   b.searched = static_cast<int>(done);
@@ -676,7 +701,7 @@ void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps
   }
 }
 
-constexpr size_t kBlocksInFlight = 6;
+constexpr size_t kBlocksInFlight = 12;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
 
@@ -904,11 +929,15 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
     threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
-  const auto crossings = [&](int byDefault) {
-    return options.blockCrossings > 0 ? options.blockCrossings : byDefault;
+  const auto crossings = [&](int64_t perSegments, int64_t most) {
+    if (options.blockCrossings > 0) return options.blockCrossings;
+    return static_cast<int>(std::clamp(n / perSegments, kLeastBlockCrossings, most));
   };
-  if (threaded && ScanTwoThreads(n, tree, reports, steps, crossings(kSharedBlockCrossings))) return;
-  ScanHere(tree, n, reports, steps, crossings(kBlockCrossings));
+  if (threaded &&
+      ScanTwoThreads(n, tree, reports, steps, crossings(16, kMostSharedBlockCrossings))) {
+    return;
+  }
+  ScanHere(tree, n, reports, steps, crossings(4, kMostBlockCrossings));
 }
 
 }  // namespace
