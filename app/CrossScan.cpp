@@ -525,19 +525,21 @@ struct Block {
 // segments run one after another and find the tree's nodes still in the
 // cache, which on large drawings halves the search. A block's crossings are
 // kept until it is reported, so a limit on them bounds its memory: blocks
-// are sized for half the limit, and one that reaches it ends early. The
-// limit grows with the drawing, at 16 bytes a crossing no more than the
-// 4 bytes a segment that the leaves save by not keeping polyline numbers;
-// a small tree is in the cache anyway.
+// are sized for half the limit, and one that reaches it ends early.
 constexpr int kFirstBlockSteps = 64;
-// Finding a block's segments in the leaves takes a pass over all of them:
-// worth it from one outer index to this many segments on.
-constexpr size_t kLeafOrderFrom = 256;
 constexpr int kBlockSteps = 1 << 16;
-constexpr int64_t kLeastBlockCrossings = 1 << 14;
+// On one thread the limit grows with the drawing: at 16 bytes a crossing,
+// n / 4 crossings take the 4 bytes a segment that the leaves save by not
+// keeping polyline numbers. Below the least limit, blocks get so short that
+// starting them costs more than a small tree gains from the cache.
+constexpr int64_t kLeastBlockCrossings = 1 << 15;
 constexpr int64_t kMostBlockCrossings = 1 << 18;
-// Two threads keep several blocks in flight, each with its keys besides.
-constexpr int64_t kMostSharedBlockCrossings = 1 << 15;
+// Two threads keep twelve blocks in flight, each with its keys besides.
+constexpr int kSharedBlockCrossings = 1 << 15;
+// Finding a block's segments in leaf order takes a pass over all the
+// leaves: worth it while the block has an outer index to every this many
+// segments, else the block is searched in index order.
+constexpr size_t kLeafOrderFrom = 256;
 // How many crossings ahead the caller hears of a crossing.
 constexpr size_t kAhead = 16;
 
@@ -929,15 +931,14 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
     threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
-  const auto crossings = [&](int64_t perSegments, int64_t most) {
-    if (options.blockCrossings > 0) return options.blockCrossings;
-    return static_cast<int>(std::clamp(n / perSegments, kLeastBlockCrossings, most));
-  };
-  if (threaded &&
-      ScanTwoThreads(n, tree, reports, steps, crossings(16, kMostSharedBlockCrossings))) {
+  const bool forced = options.blockCrossings > 0;
+  if (threaded && ScanTwoThreads(n, tree, reports, steps,
+                                 forced ? options.blockCrossings : kSharedBlockCrossings)) {
     return;
   }
-  ScanHere(tree, n, reports, steps, crossings(4, kMostBlockCrossings));
+  const auto ownLimit =
+      static_cast<int>(std::clamp(int64_t{n} / 4, kLeastBlockCrossings, kMostBlockCrossings));
+  ScanHere(tree, n, reports, steps, forced ? options.blockCrossings : ownLimit);
 }
 
 }  // namespace

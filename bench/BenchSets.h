@@ -26,9 +26,11 @@ inline const std::vector<TJwwEntLine>& Cached(const std::string& name) {
   if (name == "dense1M") v = sets::RandomSegments(1000000, 8, 5000, 90);
   // The same density on a tenth of the area: about a tenth of the crossings.
   if (name == "dense100k") v = sets::RandomSegments(100000, 9, 1581, 90);
+  if (name == "common100k") v = sets::CommonPoints(100000, 1000, 11, 1.0);
   if (name == "common1M") v = sets::CommonPoints(1000000, 10000, 7, 1.0);
   if (name == "grid1000") v = sets::LineGrid(1000, 1000, 1.0);
   if (name == "grid3163") v = sets::LineGrid(3163, 3163, 1.0);
+  if (name == "pieces224") v = sets::PieceGrid(224, 224, 1.0);
   if (name == "pieces1000") v = sets::PieceGrid(1000, 1000, 1.0);
   if (name == "plan100k+far") {
     // One segment out at 1e300, lines across the whole plane, infinite ends.

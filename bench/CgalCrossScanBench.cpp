@@ -206,8 +206,8 @@ void BM_Cgal(benchmark::State& state, const std::string& name, bool keepPoints) 
 
 void Register() {
   const auto unit = benchmark::kMillisecond;
-  for (const char* name :
-       {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far", "dense100k"}) {
+  for (const char* name : {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far",
+                           "dense100k", "common100k", "pieces224"}) {
     benchmark::RegisterBenchmark((std::string("Cgal/") + name).c_str(), BM_Cgal, name, true)
         ->Unit(unit)
         ->MinTime(0.5)

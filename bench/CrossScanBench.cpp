@@ -146,8 +146,8 @@ void Register() {
   // Fast/ as the program runs (a second thread where there is a core for it),
   // FastOne/ on the calling thread alone.
   for (const auto& [prefix, threads] : {std::pair{"Fast/", 0}, std::pair{"FastOne/", 1}}) {
-    for (const char* name :
-         {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far", "dense100k"}) {
+    for (const char* name : {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far",
+                             "dense100k", "common100k", "pieces224"}) {
       benchmark::RegisterBenchmark((prefix + std::string(name)).c_str(), BM_Fast, name, threads)
           ->Unit(unit)
           ->MinTime(0.5)
