@@ -41,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/BoxMask.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -195,16 +196,26 @@ class Leaves {
     index_.push_back(index);
     swapped_.push_back(static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0)));
   }
-  size_t size() const { return index_.size(); }
+  // One more element on every array, so that boxes can be read two at a time.
+  void Pad() {
+    loX_.push_back(0);
+    hiX_.push_back(0);
+    loY_.push_back(0);
+    hiY_.push_back(0);
+    index_.push_back(0);
+    swapped_.push_back(0);
+    padded_ = 1;
+  }
+  size_t size() const { return index_.size() - padded_; }
+  // Bit r set: segment first + r (r < count) has an index greater than after
+  // and its box overlaps q (inclusive).
+  uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
+    const BoxRun run{&loX_[first], &hiX_[first], &loY_[first], &hiY_[first], &index_[first]};
+    return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, kSlack);
+  }
   int32_t IndexAt(size_t k) const { return index_[k]; }
   Box BoxAt(size_t k) const {
     return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
-  }
-  // Segment k's index is greater than after and its box overlaps q
-  // (inclusive).
-  bool Wanted(size_t k, const Box& q, int32_t after) const {
-    return (int{index_[k] > after} & int{loX_[k] - kSlack <= q.ux} & int{q.lx <= hiX_[k] + kSlack} &
-            int{loY_[k] - kSlack <= q.uy} & int{q.ly <= hiY_[k] + kSlack}) != 0;
   }
   Item ItemAt(size_t k) const {
     const double x[2] = {loX_[k], hiX_[k]};
@@ -218,6 +229,7 @@ class Leaves {
   std::vector<double> loX_, hiX_, loY_, hiY_;
   std::vector<int32_t> index_;
   std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is
+  size_t padded_ = 0;
 };
 
 class BoxTree {
@@ -239,6 +251,7 @@ class BoxTree {
     TileOrder(order, [&](uint32_t i) { return WidenedBox(lines[i]); });
     segments_.Reserve(m);
     for (const uint32_t u : order) segments_.Push(lines[u], static_cast<int32_t>(u));
+    segments_.Pad();
     order = {};
 
     std::vector<Pending> level;
@@ -321,26 +334,19 @@ class BoxTree {
     }
   }
 
-  // Leaf node `leaf` holds a segment of index greater than after whose box
-  // overlaps q.
-  bool LeafWanted(uint32_t leaf, const Box& q, int32_t after) const {
-    return nodes_.Wanted(leaf, q, after);
-  }
+  Box NodeBox(uint32_t node) const { return nodes_.BoxAt(node); }
+  int32_t NodeMaxIndex(uint32_t node) const { return nodes_.MaxIndex(node); }
 
   // Calls visit(segment) for every segment of leaf node `leaf` of index
   // greater than after whose box overlaps q.
   template <class Visit>
   void ForEachInLeaf(uint32_t leaf, const Box& q, int32_t after, Visit&& visit) const {
     const uint32_t first = first_[leaf];
-    const uint32_t end = first + count_[leaf];
-    // Collected without a branch per segment, then decided.
-    uint32_t found[kFanout];
-    size_t hits = 0;
-    for (uint32_t k = first; k < end; ++k) {
-      found[hits] = k;
-      hits += segments_.Wanted(k, q, after) ? 1 : 0;
+    // All tested at once, then decided.
+    for (uint32_t mask = segments_.WantedMask(first, count_[leaf], q, after); mask != 0;
+         mask &= mask - 1) {
+      visit(segments_.ItemAt(first + static_cast<uint32_t>(std::countr_zero(mask))));
     }
-    for (size_t h = 0; h < hits; ++h) visit(segments_.ItemAt(found[h]));
   }
 
  private:
@@ -455,8 +461,11 @@ class PairFinder {
       all = m == 0 ? boxes[m] : Union(all, boxes[m]);
       lowest = m == 0 ? items[m].index : std::min(lowest, items[m].index);
     }
-    leaves_.clear();
-    tree_.ForEachLeaf(all, lowest, stack_, [&](uint32_t leaf) { leaves_.push_back(leaf); });
+    leaves_.Clear();
+    tree_.ForEachLeaf(all, lowest, stack_, [&](uint32_t leaf) {
+      leaves_.Push(leaf, tree_.NodeBox(leaf), tree_.NodeMaxIndex(leaf));
+    });
+    leaves_.Pad();
     for (size_t m = 0; m < count; ++m) {
       const size_t start = out.size();
       Find(items[m], boxes[m], out);
@@ -474,7 +483,43 @@ class PairFinder {
   std::vector<Crossing> hits_;
   std::vector<uint64_t> order_;
   std::vector<uint32_t> members_;
-  std::vector<uint32_t> leaves_;  // the leaves the segments of one leaf may meet
+  // The leaves the segments of one leaf may meet, with their boxes side by
+  // side, so that each segment tests them all at once.
+  class Found {
+   public:
+    void Clear() {
+      leaf_.clear();
+      lx_.clear();
+      ux_.clear();
+      ly_.clear();
+      uy_.clear();
+      maxIndex_.clear();
+    }
+    void Push(uint32_t leaf, const Box& b, int32_t maxIndex) {
+      leaf_.push_back(leaf);
+      lx_.push_back(b.lx);
+      ux_.push_back(b.ux);
+      ly_.push_back(b.ly);
+      uy_.push_back(b.uy);
+      maxIndex_.push_back(maxIndex);
+    }
+    // One more element on every array but the leaves', for BoxMask.
+    void Pad() { Push(0, Box{}, 0), leaf_.pop_back(); }
+    size_t size() const { return leaf_.size(); }
+    uint32_t LeafAt(size_t k) const { return leaf_[k]; }
+    // Bit r set: leaf first + r (r < count <= 32) holds an index greater
+    // than after and its box (already widened) overlaps q.
+    uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
+      const BoxRun run{&lx_[first], &ux_[first], &ly_[first], &uy_[first], &maxIndex_[first]};
+      return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, 0.0);
+    }
+
+   private:
+    std::vector<uint32_t> leaf_;
+    std::vector<double> lx_, ux_, ly_, uy_;
+    std::vector<int32_t> maxIndex_;
+  };
+  Found leaves_;
 
   // Appends the crossings of segment a, whose box is q, with the later
   // segments in leaves_, ascending in j.
@@ -490,8 +535,13 @@ class PairFinder {
       order_.push_back((static_cast<uint64_t>(b.index) << 32) | hits_.size());
       hits_.push_back({px, py});
     };
-    for (const uint32_t leaf : leaves_) {
-      if (tree_.LeafWanted(leaf, q, a.index)) tree_.ForEachInLeaf(leaf, q, a.index, visit);
+    for (size_t first = 0; first < leaves_.size(); first += 32) {
+      const size_t count = std::min<size_t>(32, leaves_.size() - first);
+      for (uint32_t mask = leaves_.WantedMask(first, count, q, a.index); mask != 0;
+           mask &= mask - 1) {
+        const size_t k = first + static_cast<size_t>(std::countr_zero(mask));
+        tree_.ForEachInLeaf(leaves_.LeafAt(k), q, a.index, visit);
+      }
     }
     std::sort(order_.begin(), order_.end());
     for (const uint64_t o : order_) out.push_back(hits_[static_cast<uint32_t>(o)]);
