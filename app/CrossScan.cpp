@@ -249,7 +249,7 @@ class BoxTree {
     const size_t m = order.size();
     if (m == 0) return;
     TileOrder(order, [&](uint32_t i) { return WidenedBox(lines[i]); });
-    segments_.Reserve(m);
+    segments_.Reserve(m + 1);  // and the padding
     for (const uint32_t u : order) segments_.Push(lines[u], static_cast<int32_t>(u));
     segments_.Pad();
     order = {};
