@@ -594,12 +594,13 @@ constexpr size_t kLeafOrderFrom = 256;
 constexpr size_t kAhead = 16;
 
 // The outer indices of the next block, from the last one's: twice as many at
-// most, and as many as its density says will fill half the crossing limit.
+// most, and as many as its density says will fill 7/16 of the crossing
+// limit, so that the blocks of a steady density stay within half of it.
 int NextBlockSteps(const Block& last, int steps, int blockSteps, int blockCrossings) {
   int64_t next = std::min<int64_t>(int64_t{steps} * 2, blockSteps);
   if (last.found != 0) {
     const auto fill =
-        static_cast<int64_t>(static_cast<double>(last.searched) * (blockCrossings / 2.0) /
+        static_cast<int64_t>(static_cast<double>(last.searched) * (blockCrossings * (7.0 / 16)) /
                              static_cast<double>(last.found));
     next = std::min(next, fill);
   }
