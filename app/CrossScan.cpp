@@ -18,6 +18,12 @@
 // the accepted pairs of i are then sorted by j, which replays them in
 // ascending (i, j) order.
 //
+// The outer indices are taken in blocks, and a block is searched in the
+// tree's leaf order rather than in index order, the segments of one leaf
+// together: neighbouring searches then find the tree in the cache. Each
+// index's crossings are kept as a run, and the block is replayed in index
+// order.
+//
 // With a second core, both threads find the pairs of blocks of outer indices
 // and the calling thread replays each block, in order, into the callbacks:
 // the worker finds blocks ahead, and the caller finds one itself whenever the
