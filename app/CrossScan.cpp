@@ -163,6 +163,13 @@ class Nodes {
     uy_.push_back(b.uy);
     maxIndex_.push_back(maxIndex);
   }
+  void Clear() {
+    lx_.clear();
+    ux_.clear();
+    ly_.clear();
+    uy_.clear();
+    maxIndex_.clear();
+  }
   size_t size() const { return maxIndex_.size(); }
   Box BoxAt(size_t k) const { return {lx_[k], ux_[k], ly_[k], uy_[k]}; }
   int32_t MaxIndex(size_t k) const { return maxIndex_[k]; }
@@ -170,6 +177,13 @@ class Nodes {
   // (inclusive). Every test is made, so the answer costs one branch.
   bool Wanted(size_t k, const Box& q, int32_t after) const {
     return (int{maxIndex_[k] > after} & int{Overlap(BoxAt(k), q)}) != 0;
+  }
+  // Bit r set: node first + r (r < count <= 32) is as Wanted says. Reads one
+  // node past count when count is odd.
+  uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
+    const BoxRun run{&lx_[first], &ux_[first], &ly_[first], &uy_[first], &maxIndex_[first]};
+    // The boxes are widened already.
+    return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, 0.0);
   }
 
  private:
@@ -298,11 +312,11 @@ class BoxTree {
       members.push_back(static_cast<uint32_t>(k));
     }
     if (members.empty()) return;
-    const auto leafOf = LeafNumber;
+    const uint32_t leaf = LeafNumber(members[lowest]);
     size_t from = lowest;
-    while (from != 0 && leafOf(members[from - 1]) == leafOf(members[lowest])) --from;
+    while (from != 0 && LeafNumber(members[from - 1]) == leaf) --from;
     size_t to = lowest + 1;
-    while (to != members.size() && leafOf(members[to]) == leafOf(members[lowest])) ++to;
+    while (to != members.size() && LeafNumber(members[to]) == leaf) ++to;
     const auto at = [&](size_t k) { return members.begin() + static_cast<std::ptrdiff_t>(k); };
     std::rotate(at(0), at(from), at(to));
   }
@@ -467,11 +481,13 @@ class PairFinder {
       all = m == 0 ? boxes[m] : Union(all, boxes[m]);
       lowest = m == 0 ? items[m].index : std::min(lowest, items[m].index);
     }
-    leaves_.Clear();
+    leaves_.clear();
+    leafBoxes_.Clear();
     tree_.ForEachLeaf(all, lowest, stack_, [&](uint32_t leaf) {
-      leaves_.Push(leaf, tree_.NodeBox(leaf), tree_.NodeMaxIndex(leaf));
+      leaves_.push_back(leaf);
+      leafBoxes_.Push(tree_.NodeBox(leaf), tree_.NodeMaxIndex(leaf));
     });
-    leaves_.Pad();
+    leafBoxes_.Push(Box{}, 0);
     for (size_t m = 0; m < count; ++m) {
       const size_t start = out.size();
       Find(items[m], boxes[m], out);
@@ -479,8 +495,7 @@ class PairFinder {
     }
   }
 
-  // The leaves of the outer indices first .. end - 1, in leaf order: the
-  // scratch of FillBlock.
+  // The leaf places of a block's segments: the scratch of FillBlock.
   std::vector<uint32_t>& Members() { return members_; }
 
  private:
@@ -489,43 +504,11 @@ class PairFinder {
   std::vector<Crossing> hits_;
   std::vector<uint64_t> order_;
   std::vector<uint32_t> members_;
-  // The leaves the segments of one leaf may meet, with their boxes side by
-  // side, so that each segment tests them all at once.
-  class Found {
-   public:
-    void Clear() {
-      leaf_.clear();
-      lx_.clear();
-      ux_.clear();
-      ly_.clear();
-      uy_.clear();
-      maxIndex_.clear();
-    }
-    void Push(uint32_t leaf, const Box& b, int32_t maxIndex) {
-      leaf_.push_back(leaf);
-      lx_.push_back(b.lx);
-      ux_.push_back(b.ux);
-      ly_.push_back(b.ly);
-      uy_.push_back(b.uy);
-      maxIndex_.push_back(maxIndex);
-    }
-    // One more element on every array but the leaves', for BoxMask.
-    void Pad() { Push(0, Box{}, 0), leaf_.pop_back(); }
-    size_t size() const { return leaf_.size(); }
-    uint32_t LeafAt(size_t k) const { return leaf_[k]; }
-    // Bit r set: leaf first + r (r < count <= 32) holds an index greater
-    // than after and its box (already widened) overlaps q.
-    uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
-      const BoxRun run{&lx_[first], &ux_[first], &ly_[first], &uy_[first], &maxIndex_[first]};
-      return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, 0.0);
-    }
-
-   private:
-    std::vector<uint32_t> leaf_;
-    std::vector<double> lx_, ux_, ly_, uy_;
-    std::vector<int32_t> maxIndex_;
-  };
-  Found leaves_;
+  // The leaves the segments of one leaf may meet, their boxes side by side
+  // (with one more for reading two at a time), so that each segment tests
+  // them all at once.
+  std::vector<uint32_t> leaves_;
+  Nodes leafBoxes_;
 
   // Appends the crossings of segment a, whose box is q, with the later
   // segments in leaves_, ascending in j.
@@ -543,10 +526,10 @@ class PairFinder {
     };
     for (size_t first = 0; first < leaves_.size(); first += 32) {
       const size_t count = std::min<size_t>(32, leaves_.size() - first);
-      for (uint32_t mask = leaves_.WantedMask(first, count, q, a.index); mask != 0;
+      for (uint32_t mask = leafBoxes_.WantedMask(first, count, q, a.index); mask != 0;
            mask &= mask - 1) {
         const size_t k = first + static_cast<size_t>(std::countr_zero(mask));
-        tree_.ForEachInLeaf(leaves_.LeafAt(k), q, a.index, visit);
+        tree_.ForEachInLeaf(leaves_[k], q, a.index, visit);
       }
     }
     std::sort(order_.begin(), order_.end());
@@ -643,8 +626,6 @@ void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int stepEnd, 
   const auto full = [&] {
     return b.crossings.size() >= static_cast<size_t>(blockCrossings) || stop();
   };
-  std::vector<uint32_t>& members = finder.Members();
-  size_t done = 0;
   Item items[kFanout];
   if (tree.Size() > kLeafOrderFrom * static_cast<size_t>(stepEnd - first)) {
     // Too few outer indices for the whole tree to be worth a pass: in order.
@@ -660,7 +641,9 @@ void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int stepEnd, 
     b.last = i;
     return;
   }
+  std::vector<uint32_t>& members = finder.Members();
   tree.LeavesBetween(first, stepEnd, members);
+  size_t done = 0;
   while (done < members.size()) {
     if (done != 0 && full()) break;
     size_t count = 0;

@@ -112,6 +112,18 @@ stop_holder() {
   holder_pid=""
 }
 
+# After OK: the message holding $1, then kx38 ends with both files as they
+# were, as after Cancel, and nothing left beside them; a holder is let go
+# before the files are read.
+expect_refused() {
+  expect_message "$1"
+  wait_exit
+  [ -z "$holder_pid" ] || stop_holder
+  temp_outcome old
+  dat_outcome old
+  no_leftovers
+}
+
 no_leftovers() {
   local left
   left=$(find "$dir" -maxdepth 1 -name '*kx38tmp*' | head -n 3)
@@ -177,11 +189,7 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
-    expect_message '書き込みが許可されていない'
-    wait_exit
-    temp_outcome old
-    dat_outcome old
-    no_leftovers
+    expect_refused '書き込みが許可されていない'
     ;;
 
   # A read-only settings file: the transfer file is answered; the old
@@ -209,12 +217,7 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
-    expect_message '使用中'
-    wait_exit
-    stop_holder
-    temp_outcome old
-    dat_outcome old
-    no_leftovers
+    expect_refused '使用中'
     ;;
 
   # A scanner or sync client holds a file for a moment while OK saves: with
@@ -253,12 +256,7 @@ case $case_name in
     wait_dialog
     start_holder JWC_TEMP.TXT "$share"
     press_ok
-    expect_message '使用中'
-    wait_exit
-    stop_holder
-    temp_outcome old
-    dat_outcome old
-    no_leftovers
+    expect_refused '使用中'
     ;;
 
   # The settings file held for good: the answer has landed, so nothing is
@@ -290,11 +288,7 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
-    expect_message '書き込み'
-    wait_exit
-    temp_outcome old
-    dat_outcome old
-    no_leftovers
+    expect_refused '書き込み'
     ;;
 
   # The disk fills while the answer is written: the half-written answer is
@@ -311,11 +305,7 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
-    expect_message '空き容量'
-    wait_exit
-    temp_outcome old
-    dat_outcome old
-    no_leftovers
+    expect_refused '空き容量'
     ;;
 
   # No room at all, not even for the temporary file: the same message, and
@@ -333,11 +323,7 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
-    expect_message '空き容量'
-    wait_exit
-    temp_outcome old
-    dat_outcome old
-    no_leftovers
+    expect_refused '空き容量'
     ;;
 
   # DLLs planted beside the exe under system names never run: each would end
