@@ -48,23 +48,15 @@
 #include <vector>
 
 #include "app/BoxMask.h"
+#include "app/CrossRules.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr int kDimensionBit = 4;
 // The slack of CrossSegments' bounds test; the box must be widened by the same
 // literal so that the bounds compare equal to the last bit.
 constexpr double kSlack = 1e-8;
 constexpr size_t kFanout = 16;
-
-bool IsDimension(const TJwwEntLine& s) { return (s.att.Attr & kDimensionBit) != 0; }
-
-// A NaN end makes every bounds comparison of that segment false, so the
-// segment can never be accepted and needs no place in the tree.
-bool HasNaN(const TJwwEntLine& s) {
-  return std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2);
-}
 
 // A segment as a candidate: its ends in its own order and its index.
 struct Item {
@@ -72,15 +64,13 @@ struct Item {
   int32_t index;
 };
 
-// Where two segments of one polyline meet at a segment end, no circle is
-// drawn. The polyline numbers are read from the input, for crossing pairs
-// only, so that the leaves need not keep them.
+// IsPolylineVertex for leaf items. The polyline numbers are read from the
+// input, for crossing pairs only, so that the leaves need not keep them.
 bool IsPolylineVertex(const std::vector<TJwwEntLine>& lines, const Item& a, const Item& b,
                       double px, double py) {
   const int crvNo = lines[static_cast<size_t>(a.index)].CrvNo;
   if (crvNo < 1 || lines[static_cast<size_t>(b.index)].CrvNo != crvNo) return false;
-  return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
-         SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
+  return AtAnEnd(a, b, px, py);
 }
 
 struct Box {

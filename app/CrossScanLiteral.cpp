@@ -1,20 +1,6 @@
+#include "app/CrossRules.h"
 #include "app/CrossScan.h"
 #include "util/MyFunc.h"
-
-namespace {
-
-constexpr int kDimensionBit = 4;
-
-bool IsDimension(const TJwwEntLine& s) { return (s.att.Attr & kDimensionBit) != 0; }
-
-// Where two segments of one polyline meet at a segment end, no circle is drawn.
-bool IsPolylineVertex(const TJwwEntLine& a, const TJwwEntLine& b, double px, double py) {
-  if (a.CrvNo != b.CrvNo || a.CrvNo < 1) return false;
-  return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
-         SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
-}
-
-}  // namespace
 
 void ScanCrossingsLiteral(const std::vector<TJwwEntLine>& lines, int n,
                           const OuterStepFn& onOuterStep, const CrossingFn& onCrossing) {

@@ -28,27 +28,14 @@
 #include "BenchSets.h"
 #include "PeakMemory.h"
 #include "app/CrossPointSet.h"
+#include "app/CrossRules.h"
 #include "app/CrossScan.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr int kDimensionBit = 4;
 // The slack of CrossSegments' bounds test, which the boxes are widened by.
 constexpr double kSlack = 1e-8;
-
-bool IsDimension(const TJwwEntLine& s) { return (s.att.Attr & kDimensionBit) != 0; }
-
-// A segment with a NaN end can never be accepted.
-bool HasNaN(const TJwwEntLine& s) {
-  return std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2);
-}
-
-bool IsPolylineVertex(const TJwwEntLine& a, const TJwwEntLine& b, double px, double py) {
-  if (a.CrvNo != b.CrvNo || a.CrvNo < 1) return false;
-  return SamePoint(px, py, a.x1, a.y1) || SamePoint(px, py, a.x2, a.y2) ||
-         SamePoint(px, py, b.x1, b.y1) || SamePoint(px, py, b.x2, b.y2);
-}
 
 // lo - e and hi + e with the bounds test's own expressions, so that the boxes
 // overlap exactly where the test can accept.
