@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -219,25 +220,21 @@ double TextToFloatGeneral(std::u16string_view s) {
   return negative ? -value : value;
 }
 
-void AppendFloatText(std::u16string& out, double x) {
-  if (x == 0.0) {
-    out += u'0';
-    return;
-  }
-  if (x != x) {
-    out += u"NAN";
-    return;
-  }
-  const bool negative = x < 0.0;
-  const double a = negative ? -x : x;
-  if (a == std::numeric_limits<double>::infinity()) {
-    out += negative ? u"-INF" : u"INF";
-    return;
-  }
+namespace {
 
+// The 15 significant digits of a finite a > 0 as the two-step rounding gives
+// them (exact to 18 digits, ties to even, then half up on the 16th), and the
+// decimal exponent of the first digit.
+struct FifteenDigits {
+  char digits[15];
+  int exp10;
+};
+
+// The general way: <charconv>'s exact 18 digits, cut to 15 in text.
+FifteenDigits FifteenDigitsGeneral(double a) {
   char buf[40];
+  FifteenDigits out{};
   char digits[18];
-  int len = 15;
   // Step one: exact to 18 significant digits, ties to even ("d.ddd...e-xx").
   const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
   digits[0] = buf[0];
@@ -260,6 +257,127 @@ void AppendFloatText(std::u16string& out, double x) {
       ++exp10;
     }
   }
+  for (int k = 0; k < 15; ++k) out.digits[k] = digits[k];
+  out.exp10 = exp10;
+  return out;
+}
+
+// a * b as a 128-bit number, in plain 64-bit arithmetic (the 32-bit builds
+// have no wider integer).
+struct Product128 {
+  std::uint64_t hi;
+  std::uint64_t lo;
+};
+Product128 Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32;
+  const std::uint64_t bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
+  const std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
+  const std::uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+  return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFFu)};
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+
+// 10^-2 to 10^15 as the nearest doubles, 10^j at j + 2.
+constexpr double kDoublePowersOfTen[] = {0.01, 0.1, 1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                         1e7,  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Writes v (below 100^pairs) as 2 * pairs decimal digits, leading zeros kept.
+void WritePairs(char* out, std::uint32_t v, int pairs) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (int k = pairs - 1; k >= 0; --k) {
+    const std::uint32_t pair = v % 100u;
+    v /= 100u;
+    out[2 * k] = kPairs[2 * pair];
+    out[2 * k + 1] = kPairs[2 * pair + 1];
+  }
+}
+
+// The same digits in integers, for 0.01 <= a < 1e15, where nearly every
+// coordinate lies: a = m / 2^s exactly, so a * 10^k (18 digits before the
+// point) is m * 10^k shifted right by s, a 128-bit product whose low s bits
+// decide the first rounding exactly. False outside that range.
+bool FifteenDigitsExact(double a, FifteenDigits& out) {
+  if (!(a >= 0.01 && a < 1e15)) return false;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);  // a > 0: no sign bit
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int s = 1075 - biased;  // 3..60 over the range
+  // floor(log10(a)) is floor(e2 * log10(2)) or one more, e2 = floor(log2(a));
+  // a double compares with 0.1 or 0.01 as with 1/10 or 1/100, since no double
+  // lies between each and its nearest one.
+  int exp10 = (biased - 1023) * 78913 >> 18;
+  if (a >= kDoublePowersOfTen[exp10 + 3]) ++exp10;
+  const Product128 p = Multiply(m, kPowersOfTen[17 - exp10]);
+  std::uint64_t n18 = (p.hi << (64 - s)) | (p.lo >> s);
+  const bool half = ((p.lo >> (s - 1)) & 1u) != 0;
+  const bool sticky = (p.lo & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
+  if (half && (sticky || (n18 & 1u) != 0)) ++n18;  // ties to even
+  std::uint64_t n15 = n18 / 1000 + (n18 % 1000 >= 500 ? 1u : 0u);
+  if (n15 == kPowersOfTen[15]) {  // carried through nines (or 18 nines rounded up)
+    n15 = kPowersOfTen[14];
+    ++exp10;
+  }
+  // Two digits at a time, the upper seven and the lower eight apart, so that
+  // the divisions do not wait on one another.
+  const auto upper = static_cast<std::uint32_t>(n15 / 100000000u);
+  const auto lower = static_cast<std::uint32_t>(n15 % 100000000u);
+  WritePairs(out.digits + 7, lower, 4);
+  out.digits[0] = static_cast<char>('0' + upper / 1000000u);
+  WritePairs(out.digits + 1, upper % 1000000u, 3);
+  out.exp10 = exp10;
+  return true;
+}
+
+FifteenDigits DigitsOf(double a, bool general) {
+  FifteenDigits d;
+  if (!general && FifteenDigitsExact(a, d)) return d;
+  return FifteenDigitsGeneral(a);
+}
+
+void AppendFloat(std::u16string& out, double x, bool general) {
+  if (x == 0.0) {
+    out += u'0';
+    return;
+  }
+  if (x != x) {
+    out += u"NAN";
+    return;
+  }
+  const bool negative = x < 0.0;
+  const double a = negative ? -x : x;
+  if (a == std::numeric_limits<double>::infinity()) {
+    out += negative ? u"-INF" : u"INF";
+    return;
+  }
+
+  const FifteenDigits d = DigitsOf(a, general);
+  const char* digits = d.digits;
+  const int exp10 = d.exp10;
+  int len = 15;
   while (len > 1 && digits[len - 1] == '0') --len;
 
   // E counts the digits before the point: |x| = 0.d x 10^E.
@@ -287,10 +405,21 @@ void AppendFloatText(std::u16string& out, double x) {
       for (int k = 1; k < len; ++k) *o++ = static_cast<char16_t>(digits[k]);
     }
     *o++ = u'E';
+    char buf[8];
     const auto r = std::to_chars(buf, buf + sizeof buf, exp10);
     for (const char* p = buf; p != r.ptr; ++p) *o++ = static_cast<char16_t>(*p);
   }
   out.append(text, static_cast<std::size_t>(o - text));
+}
+
+}  // namespace
+
+void AppendFloatText(std::u16string& out, double x) { AppendFloat(out, x, false); }
+
+std::u16string FloatToTextGeneral(double x) {
+  std::u16string out;
+  AppendFloat(out, x, true);
+  return out;
 }
 
 std::u16string FloatToText(double x) {

@@ -378,6 +378,66 @@ TEST(FloatToText, ReadBackDoesNotGrowDigits) {
   }
 }
 
+// The integer shortcut for 0.01 <= |x| < 1e15 against the general path, on
+// every build (the shortcut's 128-bit arithmetic is plain 64-bit code in the
+// 32-bit one): any bit pattern of the range, values with few binary places
+// (their exact decimals end within 19 digits, so the first rounding can tie),
+// the doubles either side of the 15-digit midpoints, and the range's ends.
+TEST(FloatToText, ShortcutAgreesWithGeneralPath) {
+  std::mt19937_64 rng(20261231);
+  int failures = 0;
+  auto check = [&](double x) {
+    if (FloatToText(x) != FloatToTextGeneral(x) && ++failures <= 10) {
+      ADD_FAILURE() << "x=" << x << " got " << Narrow(FloatToText(x)) << " want "
+                    << Narrow(FloatToTextGeneral(x));
+    }
+  };
+  std::uint64_t lo = 0, hi = 0;
+  const double loValue = 0.01, hiValue = 1e15;
+  std::memcpy(&lo, &loValue, sizeof lo);
+  std::memcpy(&hi, &hiValue, sizeof hi);
+  std::uniform_int_distribution<std::uint64_t> inRange(lo - 1000, hi + 1000);
+  std::uniform_int_distribution<int> places(0, 12);
+  std::uniform_int_distribution<std::uint64_t> mantissa(1, (std::uint64_t{1} << 53) - 1);
+  std::uniform_int_distribution<std::uint64_t> fifteen(100000000000000ull, 999999999999999ull);
+  std::uniform_int_distribution<int> lead(-2, 14);
+  for (int i = 0; i < 300000 && failures < 10; ++i) {
+    double x = 0;
+    switch (i % 3) {
+      case 0: {
+        const std::uint64_t bits = inRange(rng);
+        std::memcpy(&x, &bits, sizeof x);
+        break;
+      }
+      case 1:
+        x = std::ldexp(static_cast<double>(mantissa(rng) >> (rng() % 53)), -places(rng));
+        break;
+      default: {
+        // d.dddddddddddddd5 x 10^lead, the midpoint between two 15-digit values.
+        const double mid =
+            (static_cast<double>(fifteen(rng)) + 0.5) * std::pow(10.0, lead(rng) - 14);
+        x = (rng() & 1) ? std::nextafter(mid, 0.0) : std::nextafter(mid, 2 * mid);
+        break;
+      }
+    }
+    check((rng() & 1) ? -x : x);
+  }
+  const double edges[] = {0.01,
+                          std::nextafter(0.01, 0.0),
+                          0.1,
+                          std::nextafter(0.1, 0.0),
+                          1,
+                          std::nextafter(1.0, 0.0),
+                          999999999999999.4,
+                          999999999999999.5,
+                          std::nextafter(1e15, 0.0),
+                          99999999999999.99,
+                          0.099999999999999995,
+                          281474976710656.0625,
+                          281474976710656.1875};
+  for (double x : edges) check(x);
+}
+
 #ifndef _WIN32
 // An independent formulation of the two-step rounding: printf's exact 18
 // digits as an integer, cut to 15 by integer arithmetic, laid out by moving
