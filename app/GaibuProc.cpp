@@ -1,18 +1,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/CircleOutput.h"
 #include "app/CrossScan.h"
 #include "app/Unit1.h"
 #include "platform/FileSystem.h"
 #include "util/MyFunc.h"
-
-namespace {
-
-// A radius scaled by a huge layer-group scale can overflow; a circle command
-// holding infinity is one the host cannot read, so that radius is left out.
-bool Drawable(double r) { return std::isfinite(r); }
-
-}  // namespace
 
 bool TForm1::RunGaibuProc() {
   if (!JG) return false;
@@ -41,6 +34,7 @@ bool TForm1::RunGaibuSteps() {
     R2 = r2 * f;
     R3 = r3 * f;
   }
+  Radii = CircleRadii(R1, R2, R3);
   g.S_LGrp(g.CurLGrp);
   g.S_Lay(g.CurLay);
   g.S_Col(col, 1);
@@ -60,15 +54,20 @@ bool TForm1::RunGaibuSteps() {
         if (StatusThrottle.Due(i == 0 || i == n - 2))
           SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
       },
-      [&](double px, double py, const TCrossPointSet::Key& key) { AddCrossPnt(px, py, key); },
+      [&](double px, double py, const TCrossPointSet::Key& key) {
+        if (AddNewCrossPnt(px, py, key)) ++pnn;
+      },
       // The duplicate test's memory is fetched while earlier crossings are
       // decided.
       [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
       CrossScanOptions{});
-  pnt.Clear();
 
   StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
+  // The circles are made once every point is known, on as many threads as
+  // the scan had, in the points' order.
+  WriteCircles(g, pnt, Radii, CircleThreads());
+  pnt.Clear();
   return g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
 }
 
@@ -78,15 +77,16 @@ void TForm1::AddCrossPnt(double px, double py) {
 }
 
 void TForm1::AddCrossPnt(double px, double py, const TCrossPointSet::Key& key) {
+  if (!AddNewCrossPnt(px, py, key)) return;
+  ++pnn;
+  for (const double r : Radii) JG->S_Circle(px, py, r);
+}
+
+bool TForm1::AddNewCrossPnt(double px, double py, const TCrossPointSet::Key& key) {
   // An infinite segment end can make the crossing itself infinite: no
   // circle command can hold it, so the point is passed over.
-  if (!std::isfinite(px) || !std::isfinite(py)) return;
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
   // The set answers as a linear search over the earlier points would
   // (NearAnyLinear), and records the point in the same look-up when it is new.
-  if (!pnt.AddIfNew(px, py, key)) return;
-  ++pnn;
-  if (Drawable(R1)) JG->S_Circle(px, py, R1);
-  if (Drawable(R2) && R2 > 1e-10 && std::fabs(R1 - R2) > 1e-10) JG->S_Circle(px, py, R2);
-  if (Drawable(R3) && R3 > 1e-10 && std::fabs(R1 - R3) > 1e-10 && std::fabs(R2 - R3) > 1e-10)
-    JG->S_Circle(px, py, R3);
+  return pnt.AddIfNew(px, py, key);
 }

@@ -114,6 +114,10 @@ class TForm1 : public tk::TForm {
   // true when the answer is in place.
   bool RunGaibuSteps();
 
-  // The output radii of one run: the entered ones, scaled unless "bz".
+  // The output radii of one run: the entered ones, scaled unless "bz", and
+  // those of them that each point gets a circle for (CircleRadii).
   double R1 = 0, R2 = 0, R3 = 0;
+  std::vector<double> Radii;
+  // Records a finite point that is not a duplicate; true when it was new.
+  bool AddNewCrossPnt(double px, double py, const TCrossPointSet::Key& key);
 };

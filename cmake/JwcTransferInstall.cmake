@@ -13,7 +13,7 @@ set(JWC_TRANSFER_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/JwcTransfer)
 
 install(TARGETS jwc_transfer EXPORT JwcTransferTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT JwcTransfer)
-install(FILES transfer/JwwGaibu.h transfer/CommandLines.h
+install(FILES transfer/JwwGaibu.h transfer/CommandLines.h transfer/CommandBatch.h
   DESTINATION ${JWC_TRANSFER_INCLUDE_DIR}/transfer COMPONENT JwcTransfer)
 install(FILES util/MyFunc.h
   DESTINATION ${JWC_TRANSFER_INCLUDE_DIR}/util COMPONENT JwcTransfer)

@@ -38,6 +38,24 @@ void TCommandLines::Append(int& count, std::u16string_view line, int step) {
   Put(line);
 }
 
+void TCommandLines::AppendAscii(int& count, std::string_view bytes,
+                                const std::vector<std::uint32_t>& lengths, int step) {
+  if (lengths.empty()) return;
+  // The first line finds the lines as Append would; the rest follow it.
+  const auto first = static_cast<std::size_t>(count);
+  if (first < ends_.size()) TruncateLines(first);
+  while (ends_.size() < first) Put(u"");
+  std::size_t end = bytes_;
+  PutBytes(bytes.data(), bytes.size());
+  for (const std::uint32_t length : lengths) {
+    ++count;
+    if (count % step == 1)
+      slots_ = static_cast<std::size_t>(count) + static_cast<std::size_t>(step) - 1;
+    end += length;
+    ends_.push_back(static_cast<std::uint64_t>(end) << 1);
+  }
+}
+
 void TCommandLines::Put(std::u16string_view line) {
   const bool wide = !IsAscii(line);
   if (wide) {

@@ -25,6 +25,11 @@ class TCommandLines {
   // AppendGrowing's array does, and line goes into slot count - 1. Lines
   // stored from that slot on are dropped first, as an overwrite would.
   void Append(int& count, std::u16string_view line, int step = 1000);
+  // Append for a run of ASCII lines given back to back with their CR LF
+  // (bytes) and the length of each, CR LF included: the same slots and
+  // lines, with the bytes copied in one go.
+  void AppendAscii(int& count, std::string_view bytes, const std::vector<std::uint32_t>& lengths,
+                   int step = 1000);
 
   // Hands the first n slots on in order: runs of ASCII lines as their bytes
   // with CR LF, every other line (spare slots too) as its text.

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "transfer/CommandBatch.h"
 #include "transfer/CommandLines.h"
 
 struct TJwwEntAttr {
@@ -182,6 +183,8 @@ class TJGdata {
 
   // --- command buffer and file writing ----------------------------------------
   void SendMem(std::u16string_view s);
+  // Appends a batch's lines in order, as SendMem would one at a time.
+  void SendBatch(const TCommandBatch& batch);
   void S_Comment(std::u16string_view s);
   void S_Init();
   // Writes the buffer over fn (UTF-8 with mark when MojiCode, else ANSI),

@@ -30,6 +30,8 @@ double TextToFloatGeneral(std::u16string_view s);
 std::u16string FloatToText(double x);
 // Appends FloatToText(x) to out without a temporary text.
 void AppendFloatText(std::u16string& out, double x);
+// The same text in bytes (it is always ASCII).
+void AppendFloatText(std::string& out, double x);
 // FloatToText without its shortcut for everyday magnitudes; both give the same
 // text for every double.
 std::u16string FloatToTextGeneral(double x);

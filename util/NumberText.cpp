@@ -222,18 +222,15 @@ double TextToFloatGeneral(std::u16string_view s) {
 
 namespace {
 
-// The 15 significant digits of a finite a > 0 as the two-step rounding gives
-// them (exact to 18 digits, ties to even, then half up on the 16th), and the
-// decimal exponent of the first digit.
-struct FifteenDigits {
-  char digits[15];
-  int exp10;
-};
+// The functions below write the 15 significant digits of a finite a > 0 as
+// the two-step rounding gives them (exact to 18 digits, ties to even, then
+// half up on the 16th) to out[0..14], and give the decimal exponent of the
+// first digit. (Digits go straight to the caller's buffer: a returned array
+// would be copied back through the stack.)
 
 // The general way: <charconv>'s exact 18 digits, cut to 15 in text.
-FifteenDigits FifteenDigitsGeneral(double a) {
+int FifteenDigitsGeneral(double a, char* out) {
   char buf[40];
-  FifteenDigits out{};
   char digits[18];
   // Step one: exact to 18 significant digits, ties to even ("d.ddd...e-xx").
   const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
@@ -257,9 +254,8 @@ FifteenDigits FifteenDigitsGeneral(double a) {
       ++exp10;
     }
   }
-  for (int k = 0; k < 15; ++k) out.digits[k] = digits[k];
-  out.exp10 = exp10;
-  return out;
+  std::memcpy(out, digits, 15);
+  return exp10;
 }
 
 // a * b as a 128-bit number, in plain 64-bit arithmetic (the 32-bit builds
@@ -319,7 +315,7 @@ void WritePairs(char* out, std::uint32_t v, int pairs) {
 // coordinate lies: a = m / 2^s exactly, so a * 10^k (18 digits before the
 // point) is m * 10^k shifted right by s, a 128-bit product whose low s bits
 // decide the first rounding exactly. False outside that range.
-bool FifteenDigitsExact(double a, FifteenDigits& out) {
+bool FifteenDigitsExact(double a, char* out, int& exp10) {
   if (!(a >= 0.01 && a < 1e15)) return false;
   std::uint64_t bits = 0;
   std::memcpy(&bits, &a, sizeof bits);
@@ -329,7 +325,7 @@ bool FifteenDigitsExact(double a, FifteenDigits& out) {
   // floor(log10(a)) is floor(e2 * log10(2)) or one more, e2 = floor(log2(a));
   // a double compares with 0.1 or 0.01 as with 1/10 or 1/100, since no double
   // lies between each and its nearest one.
-  int exp10 = (biased - 1023) * 78913 >> 18;
+  exp10 = (biased - 1023) * 78913 >> 18;
   if (a >= kDoublePowersOfTen[exp10 + 3]) ++exp10;
   const Product128 p = Multiply(m, kPowersOfTen[17 - exp10]);
   std::uint64_t n18 = (p.hi << (64 - s)) | (p.lo >> s);
@@ -345,69 +341,71 @@ bool FifteenDigitsExact(double a, FifteenDigits& out) {
   // the divisions do not wait on one another.
   const auto upper = static_cast<std::uint32_t>(n15 / 100000000u);
   const auto lower = static_cast<std::uint32_t>(n15 % 100000000u);
-  WritePairs(out.digits + 7, lower, 4);
-  out.digits[0] = static_cast<char>('0' + upper / 1000000u);
-  WritePairs(out.digits + 1, upper % 1000000u, 3);
-  out.exp10 = exp10;
+  WritePairs(out + 7, lower, 4);
+  out[0] = static_cast<char>('0' + upper / 1000000u);
+  WritePairs(out + 1, upper % 1000000u, 3);
   return true;
 }
 
-FifteenDigits DigitsOf(double a, bool general) {
-  FifteenDigits d;
-  if (!general && FifteenDigitsExact(a, d)) return d;
-  return FifteenDigitsGeneral(a);
+int DigitsOf(double a, bool general, char* out) {
+  int exp10 = 0;
+  if (!general && FifteenDigitsExact(a, out, exp10)) return exp10;
+  return FifteenDigitsGeneral(a, out);
 }
 
-void AppendFloat(std::u16string& out, double x, bool general) {
+template <class Char>
+void AppendFloat(std::basic_string<Char>& out, double x, bool general) {
+  const auto append = [&out](const char* ascii) {
+    for (; *ascii != '\0'; ++ascii) out += static_cast<Char>(*ascii);
+  };
   if (x == 0.0) {
-    out += u'0';
+    append("0");
     return;
   }
   if (x != x) {
-    out += u"NAN";
+    append("NAN");
     return;
   }
   const bool negative = x < 0.0;
   const double a = negative ? -x : x;
   if (a == std::numeric_limits<double>::infinity()) {
-    out += negative ? u"-INF" : u"INF";
+    append(negative ? "-INF" : "INF");
     return;
   }
 
-  const FifteenDigits d = DigitsOf(a, general);
-  const char* digits = d.digits;
-  const int exp10 = d.exp10;
+  char digits[15];
+  const int exp10 = DigitsOf(a, general, digits);
   int len = 15;
   while (len > 1 && digits[len - 1] == '0') --len;
 
   // E counts the digits before the point: |x| = 0.d x 10^E.
   const int e = exp10 + 1;
-  char16_t text[40];
-  char16_t* o = text;
-  if (negative) *o++ = u'-';
+  Char text[40];
+  Char* o = text;
+  if (negative) *o++ = '-';
   if (e >= -3 && e <= 15) {
     if (e >= 1) {
-      for (int k = 0; k < e; ++k) *o++ = k < len ? static_cast<char16_t>(digits[k]) : u'0';
+      for (int k = 0; k < e; ++k) *o++ = k < len ? static_cast<Char>(digits[k]) : '0';
       if (len > e) {
-        *o++ = u'.';
-        for (int k = e; k < len; ++k) *o++ = static_cast<char16_t>(digits[k]);
+        *o++ = '.';
+        for (int k = e; k < len; ++k) *o++ = static_cast<Char>(digits[k]);
       }
     } else {
-      *o++ = u'0';
-      *o++ = u'.';
-      for (int k = 0; k < -e; ++k) *o++ = u'0';
-      for (int k = 0; k < len; ++k) *o++ = static_cast<char16_t>(digits[k]);
+      *o++ = '0';
+      *o++ = '.';
+      for (int k = 0; k < -e; ++k) *o++ = '0';
+      for (int k = 0; k < len; ++k) *o++ = static_cast<Char>(digits[k]);
     }
   } else {
-    *o++ = static_cast<char16_t>(digits[0]);
+    *o++ = static_cast<Char>(digits[0]);
     if (len > 1) {
-      *o++ = u'.';
-      for (int k = 1; k < len; ++k) *o++ = static_cast<char16_t>(digits[k]);
+      *o++ = '.';
+      for (int k = 1; k < len; ++k) *o++ = static_cast<Char>(digits[k]);
     }
-    *o++ = u'E';
+    *o++ = 'E';
     char buf[8];
     const auto r = std::to_chars(buf, buf + sizeof buf, exp10);
-    for (const char* p = buf; p != r.ptr; ++p) *o++ = static_cast<char16_t>(*p);
+    for (const char* p = buf; p != r.ptr; ++p) *o++ = static_cast<Char>(*p);
   }
   out.append(text, static_cast<std::size_t>(o - text));
 }
@@ -415,6 +413,7 @@ void AppendFloat(std::u16string& out, double x, bool general) {
 }  // namespace
 
 void AppendFloatText(std::u16string& out, double x) { AppendFloat(out, x, false); }
+void AppendFloatText(std::string& out, double x) { AppendFloat(out, x, false); }
 
 std::u16string FloatToTextGeneral(double x) {
   std::u16string out;
