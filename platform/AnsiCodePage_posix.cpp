@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/TextCodec.h"
+#include "platform/TextScan.h"
 
 namespace platform {
 
@@ -57,9 +58,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   std::size_t pos = 0;
   std::optional<Iconv> cd;
   while (pos < n) {
-    while (pos < n && static_cast<unsigned char>(bytes[pos]) < 0x80) {
-      out[o++] = static_cast<char16_t>(bytes[pos++]);
-    }
+    const std::size_t asciiEnd = AsciiRunEnd(bytes.data(), pos, n);
+    for (; pos < asciiEnd; ++pos) out[o++] = static_cast<char16_t>(bytes[pos]);
     if (pos == n) break;
     if (!cd) cd.emplace(kUtf16Name, kAnsiName);
     if (!cd->ok()) {

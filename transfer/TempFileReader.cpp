@@ -1,12 +1,14 @@
 // Loading the transfer file and splitting its lines into fields.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "platform/TextScan.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TempLineReader.h"
 #include "util/MyFunc.h"
@@ -72,6 +74,26 @@ namespace {
 // around it: neither a control character nor one of the splitting marks.
 bool Plain(char16_t c) { return c > u' ' && c != u'"' && c != u'='; }
 
+// The end of the run of Plain units from p, four at a time where it can.
+std::size_t PlainRunEnd(const char16_t* s, std::size_t p, std::size_t len) {
+  using platform::AnyLaneBelow, platform::AnyLaneEquals, platform::FourUnits;
+  for (; p + 4 <= len; p += 4) {
+    const std::uint64_t w = FourUnits(s + p);
+    if ((AnyLaneBelow(w, u' ' + 1) | AnyLaneEquals(w, u'"') | AnyLaneEquals(w, u'=')) != 0) break;
+  }
+  while (p < len && Plain(s[p])) ++p;
+  return p;
+}
+
+// The end of the run of units that are no control character, likewise.
+std::size_t TextRunEnd(const char16_t* s, std::size_t p, std::size_t len) {
+  for (; p + 4 <= len; p += 4) {
+    if (platform::AnyLaneBelow(platform::FourUnits(s + p), u' ') != 0) break;
+  }
+  while (p < len && s[p] >= u' ') ++p;
+  return p;
+}
+
 }  // namespace
 
 bool TempLineReader::Tokenize(std::u16string_view line, TempFields& t) {
@@ -87,12 +109,8 @@ bool TempLineReader::Tokenize(std::u16string_view line, TempFields& t) {
     std::u16string& field = t.f[static_cast<size_t>(i)];
     // Runs of plain characters are copied whole. After a quote or an equals
     // sign only control characters are left out.
-    size_t run = p;
-    if (splitting) {
-      while (run < len && Plain(line[run])) ++run;
-    } else {
-      while (run < len && line[run] >= u' ') ++run;
-    }
+    const size_t run =
+        splitting ? PlainRunEnd(line.data(), p, len) : TextRunEnd(line.data(), p, len);
     if (run > p) {
       field.append(line.data() + p, run - p);
       p = run;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,6 +186,29 @@ TEST(AnsiCodePage, EachUndecodableByteBecomesOneReplacement) {
   EXPECT_EQ(platform::DecodeAnsi(bytes),
             u"a\uFFFD b\uFFFD"
             u"c\u7DDA\u5206\uFFFD");
+}
+
+TEST(AnsiCodePage, LongAsciiRunsBetweenCharactersDecodeAsEachPart) {
+  if (platform::AnsiIsUtf8()) GTEST_SKIP() << "ANSI code page is UTF-8 here";
+  // ASCII runs of every length around the eight-byte steps, between
+  // double-byte characters, half-width katakana and undecodable bytes.
+  const std::string_view others[] = {kSenbunCp932, "\xB1", "\xFF", "\x81\x7C"};
+  std::mt19937 rng(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string bytes;
+    std::u16string want;
+    for (int part = 0; part < 6; ++part) {
+      std::string run;
+      for (auto k = rng() % 20; k > 0; --k) run += static_cast<char>(0x20 + rng() % 0x5F);
+      if (rng() % 3 == 0) run += "\r\n";
+      const std::string_view other = others[rng() % std::size(others)];
+      bytes += run;
+      bytes += other;
+      want += platform::DecodeAnsi(run);
+      want += platform::DecodeAnsi(other);
+    }
+    ASSERT_EQ(platform::DecodeAnsi(bytes), want) << i;
+  }
 }
 
 // The same characters and bytes from iconv and from Windows (and Wine): the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,52 @@ TEST(ReaderTokenizer, SplitsLinesIntoFields) {
     ASSERT_TRUE(carries);
     ASSERT_EQ(t.n, static_cast<int>(c.fields.size()));
     for (int k = 0; k < t.n; ++k) EXPECT_EQ(t[k], c.fields[k]) << k << ": " << Narrow(t[k]);
+  }
+}
+
+// The splitting rules one unit at a time, as the reader states them: the
+// tokenizer's word-at-a-time runs must give the very same fields.
+std::vector<std::u16string> FieldsOneByOne(std::u16string_view line) {
+  std::vector<std::u16string> f(1);
+  bool splitting = true;
+  for (const char16_t c : line) {
+    if (!splitting) {
+      if (c >= u' ') f.back() += c;
+    } else if (c > u' ' && c != u'"' && c != u'=') {
+      f.back() += c;
+    } else if (c == u'"') {
+      splitting = false;
+    } else if (c == u'=') {
+      f.back() += c;
+      splitting = false;
+    } else if ((c == u' ' || c == u'\t') && !f.back().empty()) {
+      f.emplace_back();
+    }
+  }
+  if (f.size() == 1 && f[0].empty()) f.clear();
+  return f;
+}
+
+TEST(ReaderTokenizer, WordAtATimeRunsSplitAsUnitByUnit) {
+  // Every kind of unit the rules tell apart, and the lanes' edges: just
+  // below and above the blank, 0x8000 and 0xFFFF, at every place of a word.
+  const char16_t alphabet[] = {u'1', u'a', u' ', u'\t',  u'"',   u'=',   0x01,   0x1F,   0x21,
+                               0x3C, 0x3E, 0x7F, 0x8000, 0x8020, 0xFFFF, 0x3000, 0xD800, u'!'};
+  std::mt19937 rng(20261231);
+  TempFields t;
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string line;
+    const auto length = rng() % 41;
+    for (unsigned k = 0; k < length; ++k) {
+      // Long plain runs most of the time, so that the fast steps are taken.
+      line += (rng() % 4 != 0) ? u'7' : alphabet[rng() % std::size(alphabet)];
+    }
+    const std::vector<std::u16string> want = FieldsOneByOne(line);
+    SCOPED_TRACE(Narrow(line));
+    ASSERT_EQ(TempLineReader::Tokenize(line, t), !want.empty());
+    if (want.empty()) continue;
+    ASSERT_EQ(t.n, static_cast<int>(want.size()));
+    for (int k = 0; k < t.n; ++k) ASSERT_EQ(t[k], want[static_cast<size_t>(k)]) << k;
   }
 }
 
