@@ -2,31 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <exception>
 #include <system_error>
-#include <thread>
-
-#include "transfer/CommandBatch.h"
+#include <utility>
 
 namespace {
 
-// Points a thread formats in one round: about 1.2 MB of lines for one
-// radius, so the slices in flight stay small beside the buffer itself.
+// Points to a slice: about 1.2 MB of lines for one radius, so the slices in
+// flight stay small beside the buffer itself.
 constexpr std::size_t kSlicePoints = std::size_t{1} << 15;
+// Slices submitted and not yet taken in, per helper, before the caller waits.
+constexpr std::size_t kSlicesPerHelper = 3;
 
-void FormatSlice(const TCrossPointSet& points, std::size_t begin, std::size_t end,
-                 const std::vector<double>& radii, TCommandBatch& batch) {
+void Format(const std::vector<TCrossPointSet::Point>& points, const std::vector<double>& radii,
+            TCommandBatch& batch) {
   batch.clear();
-  for (std::size_t k = begin; k < end; ++k) {
-    const TCrossPointSet::Point& p = points[k];
+  for (const TCrossPointSet::Point& p : points) {
     for (const double r : radii) batch.S_Circle(p.x, p.y, r);
   }
 }
 
 }  // namespace
-
-int CircleThreads() { return std::thread::hardware_concurrency() >= 2 ? 2 : 1; }
 
 std::vector<double> CircleRadii(double R1, double R2, double R3) {
   std::vector<double> radii;
@@ -37,57 +32,125 @@ std::vector<double> CircleRadii(double R1, double R2, double R3) {
   return radii;
 }
 
-void WriteCircles(TJGdata& g, const TCrossPointSet& points, const std::vector<double>& radii,
-                  int threads) {
-  const std::size_t n = points.size();
-  if (n == 0 || radii.empty()) return;
-  const auto t = static_cast<std::size_t>(std::max(1, threads));
-  std::vector<TCommandBatch> batches(t);
-  for (std::size_t begin = 0; begin < n; begin += t * kSlicePoints) {
-    const std::size_t roundEnd = std::min(n, begin + t * kSlicePoints);
-    const std::size_t share = (roundEnd - begin + t - 1) / t;
-    auto sliceOf = [&](std::size_t i, std::size_t& from, std::size_t& to) {
-      from = std::min(roundEnd, begin + i * share);
-      to = std::min(roundEnd, from + share);
-    };
-    // The other threads' slices; the calling thread formats the first, and
-    // any slice whose thread could not be started.
-    std::vector<std::thread> helpers;
-    std::vector<std::exception_ptr> failures(t);
-    std::vector<bool> here(t, false);
-    here[0] = true;
+int CircleHelpers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores <= 2 ? 0 : static_cast<int>(std::min(2u, cores - 2));
+}
+
+int CircleHelpersAfterScan() { return std::thread::hardware_concurrency() >= 2 ? 1 : 0; }
+
+TCircleWriter::TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers)
+    : g_(g), radii_(std::move(radii)) {
+  filling_.reserve(kSlicePoints);
+  for (int k = 0; k < helpers; ++k) {
     try {
-      for (std::size_t i = 1; i < t; ++i) {
-        std::size_t from = 0, to = 0;
-        sliceOf(i, from, to);
-        batches[i].clear();
-        if (from == to) continue;
-        try {
-          helpers.emplace_back([&, i, from, to] {
-            try {
-              FormatSlice(points, from, to, radii, batches[i]);
-            } catch (...) {
-              failures[i] = std::current_exception();
-            }
-          });
-        } catch (const std::system_error&) {
-          here[i] = true;
-        }
-      }
-      for (std::size_t i = 0; i < t; ++i) {
-        if (!here[i]) continue;
-        std::size_t from = 0, to = 0;
-        sliceOf(i, from, to);
-        FormatSlice(points, from, to, radii, batches[i]);
-      }
-    } catch (...) {
-      for (std::thread& h : helpers) h.join();
-      throw;
+      helpers_.emplace_back([this] { Help(); });
+    } catch (const std::system_error&) {
+      break;  // fewer helpers, or none: the caller formats the rest
     }
-    for (std::thread& h : helpers) h.join();
-    for (const std::exception_ptr& f : failures) {
-      if (f) std::rethrow_exception(f);
-    }
-    for (const TCommandBatch& batch : batches) g.SendBatch(batch);
   }
+}
+
+TCircleWriter::~TCircleWriter() { StopHelpers(); }
+
+void TCircleWriter::StopHelpers() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& h : helpers_) h.join();
+  helpers_.clear();
+}
+
+void TCircleWriter::Add(double x, double y) {
+  filling_.push_back({x, y});
+  if (filling_.size() == kSlicePoints) Submit();
+}
+
+void TCircleWriter::Submit() {
+  if (filling_.empty() || radii_.empty()) {
+    filling_.clear();
+    return;
+  }
+  std::unique_ptr<Slice> slice;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!spare_.empty()) {
+      slice = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (!slice) slice = std::make_unique<Slice>();
+  slice->points.swap(filling_);
+  slice->done = false;
+  filling_.clear();
+  filling_.reserve(kSlicePoints);
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(slice));
+  }
+  changed_.notify_all();
+  TakeFinished(false);
+}
+
+void TCircleWriter::Help() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || next_ < queue_.size(); });
+    if (stopping_) return;
+    Slice& slice = *queue_[next_++];
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      Format(slice.points, radii_, slice.batch);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    slice.done = true;
+    if (error && !error_) error_ = error;
+    changed_.notify_all();
+  }
+}
+
+void TCircleWriter::TakeFinished(bool wait) {
+  const std::size_t most = kSlicesPerHelper * helpers_.size();
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (error_) std::rethrow_exception(error_);
+    if (!queue_.empty() && queue_.front()->done) {
+      std::unique_ptr<Slice> slice = std::move(queue_.front());
+      queue_.erase(queue_.begin());
+      --next_;
+      lock.unlock();
+      g_.SendBatch(slice->batch);
+      lock.lock();
+      spare_.push_back(std::move(slice));
+      continue;
+    }
+    if (queue_.empty() || (!wait && queue_.size() <= most)) return;
+    if (next_ < queue_.size()) {
+      // Rather than wait, the caller formats the next slice itself.
+      Slice& slice = *queue_[next_++];
+      lock.unlock();
+      Format(slice.points, radii_, slice.batch);
+      lock.lock();
+      slice.done = true;
+      continue;
+    }
+    changed_.wait(lock, [&] { return error_ || queue_.front()->done; });
+  }
+}
+
+void TCircleWriter::Finish() {
+  Submit();
+  TakeFinished(true);
+}
+
+void WriteCircles(TJGdata& g, const TCrossPointSet& points, const std::vector<double>& radii,
+                  int helpers) {
+  TCircleWriter writer(g, radii, helpers);
+  for (std::size_t k = 0; k < points.size(); ++k) writer.Add(points[k].x, points[k].y);
+  writer.Finish();
 }

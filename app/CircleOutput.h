@@ -2,9 +2,16 @@
 // came, one circle command per radius.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "app/CrossPointSet.h"
+#include "transfer/CommandBatch.h"
 #include "transfer/JwwGaibu.h"
 
 // The radii each point gets, in order: R1 when it can be written at all (an
@@ -12,13 +19,61 @@
 // 1e-10 and differ by more than 1e-10 from the radii before them.
 std::vector<double> CircleRadii(double R1, double R2, double R3);
 
-// The threads that WriteCircles uses on this machine: two where there are
-// two cores or more, as for the crossing scan.
-int CircleThreads();
+// Appends S_Circle(x, y, r) for every point added and every radius, point by
+// point, exactly as those calls would one after another. Points are taken in
+// slices; with helper threads a slice is formatted on one of them while the
+// caller goes on (with the scan, say), and the finished slices are taken into
+// the buffer in order by the calling thread, which alone touches g. Where it
+// would wait for a helper, the calling thread formats the next slice itself,
+// and without helpers it formats each slice as it fills. Only a few slices
+// are held at a time beside the buffer.
+class TCircleWriter {
+ public:
+  TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers);
+  // Stops and joins the helpers; what was not finished is not written.
+  ~TCircleWriter();
+  TCircleWriter(const TCircleWriter&) = delete;
+  TCircleWriter& operator=(const TCircleWriter&) = delete;
 
-// Appends S_Circle(p.x, p.y, r) for every point p and every radius r, point by
-// point, exactly as those calls would one after another. The lines are made
-// on up to `threads` threads, a slice of points each, and taken in in order;
-// only a few slices are held at a time beside the buffer.
+  void Add(double x, double y);
+  // Writes every point added so far; passes on a helper's exception.
+  void Finish();
+
+ private:
+  struct Slice {
+    std::vector<TCrossPointSet::Point> points;
+    TCommandBatch batch;
+    bool done = false;
+  };
+
+  void Submit();
+  void Help();
+  // Takes the finished slices at the front into the buffer; with wait, every
+  // submitted one.
+  void TakeFinished(bool wait);
+  void StopHelpers();
+
+  TJGdata& g_;
+  const std::vector<double> radii_;
+  std::vector<TCrossPointSet::Point> filling_;
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Submitted slices in order, the oldest first; next_ is the first not yet
+  // taken by a helper.
+  std::vector<std::unique_ptr<Slice>> queue_;
+  std::size_t next_ = 0;
+  std::vector<std::unique_ptr<Slice>> spare_;
+  bool stopping_ = false;
+  std::exception_ptr error_;
+};
+
+// The helpers a run gives TCircleWriter while the scan goes on: the scan
+// keeps two cores busy, so only cores beyond those (at most two); and once it
+// has ended, one where there is a second core.
+int CircleHelpers();
+int CircleHelpersAfterScan();
+
+// All of points through one TCircleWriter.
 void WriteCircles(TJGdata& g, const TCrossPointSet& points, const std::vector<double>& radii,
-                  int threads);
+                  int helpers);

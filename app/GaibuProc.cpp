@@ -47,6 +47,10 @@ bool TForm1::RunGaibuSteps() {
   SetStatus(u"線分データ参照中です");
   const int n = g.EntLineN;
   const std::u16string total = IntToText(n);
+  // With cores to spare beyond the scan's two, the circles are made while
+  // the scan goes on; otherwise once it has ended, on the scan's threads.
+  const int helpers = CircleHelpers();
+  TCircleWriter circles(g, Radii, helpers);
   ScanCrossingsKeyed(
       g.EntLine, n,
       [&](int i) {
@@ -55,7 +59,9 @@ bool TForm1::RunGaibuSteps() {
           SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
       },
       [&](double px, double py, const TCrossPointSet::Key& key) {
-        if (AddNewCrossPnt(px, py, key)) ++pnn;
+        if (!AddNewCrossPnt(px, py, key)) return;
+        ++pnn;
+        if (helpers > 0) circles.Add(px, py);
       },
       // The duplicate test's memory is fetched while earlier crossings are
       // decided.
@@ -64,9 +70,11 @@ bool TForm1::RunGaibuSteps() {
 
   StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
-  // The circles are made once every point is known, on as many threads as
-  // the scan had, in the points' order.
-  WriteCircles(g, pnt, Radii, CircleThreads());
+  if (helpers > 0) {
+    circles.Finish();
+  } else {
+    WriteCircles(g, pnt, Radii, CircleHelpersAfterScan());
+  }
   pnt.Clear();
   return g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
 }

@@ -1,6 +1,6 @@
-// WriteCircles gives the buffer the circles that S_Circle, point by point and
-// radius by radius, would give it, whatever the number of threads; and each
-// point gets the radii the dialog's rules allow.
+// TCircleWriter gives the buffer the circles that S_Circle, point by point
+// and radius by radius, would give it, whatever the number of helpers; and
+// each point gets the radii the dialog's rules allow.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,7 +33,7 @@ TEST(WriteCircles, EqualsTheCirclesWrittenOneByOne) {
     for (std::size_t k = 0; k < points.size(); ++k) {
       for (const double r : radii) want.S_Circle(points[k].x, points[k].y, r);
     }
-    for (const int threads : {1, 2, 3}) {
+    for (const int threads : {0, 1, 2}) {
       TJGdata got;
       got.SendMem(u"lc1");
       WriteCircles(got, points, radii, threads);
@@ -44,6 +44,21 @@ TEST(WriteCircles, EqualsTheCirclesWrittenOneByOne) {
       }
     }
   }
+}
+
+TEST(TCircleWriter, LeftUnfinishedItStopsItsHelpers) {
+  // As when the scan throws: the writer goes out of scope with slices queued
+  // and in work; it must neither hang nor touch the buffer afterwards.
+  const TCrossPointSet points = RandomPoints(200000, 5);
+  TJGdata g;
+  {
+    TCircleWriter writer(g, {1, 2, 3}, 2);
+    for (std::size_t k = 0; k < points.size(); ++k) writer.Add(points[k].x, points[k].y);
+  }
+  const int written = g.t_MemN;
+  EXPECT_LE(written, static_cast<int>(3 * points.size()));
+  g.SendMem(u"hq");
+  EXPECT_EQ(g.t_MemN, written + 1);
 }
 
 TEST(WriteCircles, NoPointsOrNoRadiiWriteNothing) {
