@@ -110,26 +110,60 @@ uint64_t OrderedBits(double v) {
   return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
 }
 
+// Calls part(begin, end) for the two halves of 0 .. n, the second on another
+// thread when twoThreads and n is large enough to repay starting one (or on
+// this thread when none can be started). part must not throw.
+template <class Part>
+void InHalves(size_t n, bool twoThreads, const Part& part) {
+  constexpr size_t kLeastForTwo = size_t{1} << 16;
+  const size_t mid = n / 2;
+  if (twoThreads && n >= kLeastForTwo) {
+    try {
+      std::thread other([&] { part(mid, n); });
+      part(0, mid);
+      other.join();
+      return;
+    } catch (const std::system_error&) {
+      // no second thread: both halves here
+    }
+  }
+  part(0, mid);
+  part(mid, n);
+}
+
 // Sorts by the bits from fromBit up, stable: least significant digit first,
 // 11 bits a pass; a pass whose digit is the same throughout is left out.
-// spare is scratch.
-void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int fromBit) {
+// spare is scratch. With twoThreads each half of v is counted and moved on
+// its own thread, the first half's entries ahead of the second's in every
+// digit, which is the order one thread gives.
+void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int fromBit,
+               bool twoThreads) {
   constexpr int kBits = 11;
-  constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+  constexpr size_t kDigits = size_t{1} << kBits;
+  constexpr uint64_t kMask = kDigits - 1;
   if (v.size() < 2) return;
   spare.resize(v.size());
-  std::vector<size_t> start(size_t{1} << kBits);
+  std::vector<size_t> start[2] = {std::vector<size_t>(kDigits), std::vector<size_t>(kDigits)};
   for (int shift = fromBit; shift < 64; shift += kBits) {
-    std::fill(start.begin(), start.end(), 0);
-    for (const uint64_t e : v) ++start[(e >> shift) & kMask];
-    if (start[(v[0] >> shift) & kMask] == v.size()) continue;
+    InHalves(v.size(), twoThreads, [&](size_t begin, size_t end) {
+      std::vector<size_t>& count = start[begin == 0 ? 0 : 1];
+      std::fill(count.begin(), count.end(), 0);
+      for (size_t k = begin; k < end; ++k) ++count[(v[k] >> shift) & kMask];
+    });
+    const uint64_t first = (v[0] >> shift) & kMask;
+    if (start[0][first] + start[1][first] == v.size()) continue;
     size_t sum = 0;
-    for (size_t& c : start) {
-      const size_t n = c;
-      c = sum;
-      sum += n;
+    for (size_t d = 0; d < kDigits; ++d) {
+      const size_t inFirst = start[0][d];
+      const size_t inSecond = start[1][d];
+      start[0][d] = sum;
+      start[1][d] = sum + inFirst;
+      sum += inFirst + inSecond;
     }
-    for (const uint64_t e : v) spare[start[(e >> shift) & kMask]++] = e;
+    InHalves(v.size(), twoThreads, [&](size_t begin, size_t end) {
+      std::vector<size_t>& at = start[begin == 0 ? 0 : 1];
+      for (size_t k = begin; k < end; ++k) spare[at[(v[k] >> shift) & kMask]++] = v[k];
+    });
     v.swap(spare);
   }
 }
@@ -188,33 +222,26 @@ class Nodes {
 // so the ends come back bit for bit, the sign of a zero included.
 class Leaves {
  public:
-  void Reserve(size_t size) {
-    loX_.reserve(size);
-    hiX_.reserve(size);
-    loY_.reserve(size);
-    hiY_.reserve(size);
-    index_.reserve(size);
-    swapped_.reserve(size);
+  // size places, and one more on every array, so that boxes can be read two
+  // at a time; Set fills each of the size.
+  void ResizePadded(size_t size) {
+    loX_.resize(size + 1);
+    hiX_.resize(size + 1);
+    loY_.resize(size + 1);
+    hiY_.resize(size + 1);
+    index_.resize(size + 1);
+    swapped_.resize(size + 1);
+    padded_ = 1;
   }
-  void Push(const TJwwEntLine& s, int32_t index) {
+  void Set(size_t k, const TJwwEntLine& s, int32_t index) {
     const bool swapX = !(s.x1 < s.x2);
     const bool swapY = !(s.y1 < s.y2);
-    loX_.push_back(swapX ? s.x2 : s.x1);
-    hiX_.push_back(swapX ? s.x1 : s.x2);
-    loY_.push_back(swapY ? s.y2 : s.y1);
-    hiY_.push_back(swapY ? s.y1 : s.y2);
-    index_.push_back(index);
-    swapped_.push_back(static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0)));
-  }
-  // One more element on every array, so that boxes can be read two at a time.
-  void Pad() {
-    loX_.push_back(0);
-    hiX_.push_back(0);
-    loY_.push_back(0);
-    hiY_.push_back(0);
-    index_.push_back(0);
-    swapped_.push_back(0);
-    padded_ = 1;
+    loX_[k] = swapX ? s.x2 : s.x1;
+    hiX_[k] = swapX ? s.x1 : s.x2;
+    loY_[k] = swapY ? s.y2 : s.y1;
+    hiY_[k] = swapY ? s.y1 : s.y2;
+    index_[k] = index;
+    swapped_[k] = static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0));
   }
   size_t size() const { return index_.size() - padded_; }
   // Bit r set: segment first + r (r < count) has an index greater than after
@@ -245,8 +272,9 @@ class Leaves {
 class BoxTree {
  public:
   // The segments that can take part, i.e. all but dimension segments and
-  // those with a NaN end.
-  BoxTree(const std::vector<TJwwEntLine>& lines, int n) : lines_(lines) {
+  // those with a NaN end. With twoThreads the sorts and the filling of the
+  // leaves are shared with a second thread; the tree is the same.
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n, bool twoThreads) : lines_(lines) {
     // The segments in leaf order, kFanout to a leaf. A leaf's segments are
     // tested by their own ends: their boxes are formed where needed rather
     // than kept in a second copy.
@@ -258,10 +286,12 @@ class BoxTree {
     }
     const size_t m = order.size();
     if (m == 0) return;
-    TileOrder(order, [&](uint32_t i) { return WidenedBox(lines[i]); });
-    segments_.Reserve(m + 1);  // and the padding
-    for (const uint32_t u : order) segments_.Push(lines[u], static_cast<int32_t>(u));
-    segments_.Pad();
+    TileOrder(order, twoThreads, [&](uint32_t i) { return WidenedBox(lines[i]); });
+    segments_.ResizePadded(m);
+    InHalves(m, twoThreads, [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k)
+        segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
+    });
     order = {};
 
     std::vector<Pending> level;
@@ -273,7 +303,7 @@ class BoxTree {
     while (level.size() > 1) {
       std::vector<uint32_t> lo(level.size());
       for (size_t k = 0; k < level.size(); ++k) lo[k] = static_cast<uint32_t>(k);
-      TileOrder(lo, [&](uint32_t k) { return level[k].box; });
+      TileOrder(lo, twoThreads, [&](uint32_t k) { return level[k].box; });
       const size_t base = nodes_.size();
       for (uint32_t k : lo) Store(level[k]);
       std::vector<Pending> parents;
@@ -400,7 +430,7 @@ class BoxTree {
   // centre, so every run of kFanout entries is compact in both directions.
   // order: the entries to arrange; boxOf(entry) gives an entry's box.
   template <class BoxOf>
-  static void TileOrder(std::vector<uint32_t>& order, const BoxOf& boxOf) {
+  static void TileOrder(std::vector<uint32_t>& order, bool twoThreads, const BoxOf& boxOf) {
     const size_t m = order.size();
     if (m == 0) return;
     const size_t groups = (m + kFanout - 1) / kFanout;
@@ -414,25 +444,28 @@ class BoxTree {
     while ((uint64_t{1} << entryBits) <= largest) ++entryBits;
     const uint64_t entryMask = (uint64_t{1} << entryBits) - 1;
     const auto withEntry = [&](uint64_t key, uint32_t e) { return (key & ~entryMask) | e; };
-    std::vector<uint64_t> keyed, spare;
-    keyed.reserve(m);
-    for (const uint32_t e : order) {
-      const Box b = boxOf(e);
-      keyed.push_back(withEntry(OrderedBits(Centre(b.lx, b.ux)), e));
-    }
-    RadixSort(keyed, spare, entryBits);
+    std::vector<uint64_t> keyed(m), spare;
+    InHalves(m, twoThreads, [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        const Box b = boxOf(order[k]);
+        keyed[k] = withEntry(OrderedBits(Centre(b.lx, b.ux)), order[k]);
+      }
+    });
+    RadixSort(keyed, spare, entryBits, twoThreads);
     // The slab number above the y centre's leading bits: one more sort
     // orders the slabs and each slab by y.
     int slabBits = 0;
     while ((size_t{1} << slabBits) < slabs) ++slabBits;
-    for (size_t k = 0; k < m; ++k) {
-      const auto e = static_cast<uint32_t>(keyed[k] & entryMask);
-      const Box b = boxOf(e);
-      const uint64_t y = OrderedBits(Centre(b.ly, b.uy));
-      const uint64_t slab = k / slabSize;
-      keyed[k] = withEntry(slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits), e);
-    }
-    RadixSort(keyed, spare, entryBits);
+    InHalves(m, twoThreads, [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        const auto e = static_cast<uint32_t>(keyed[k] & entryMask);
+        const Box b = boxOf(e);
+        const uint64_t y = OrderedBits(Centre(b.ly, b.uy));
+        const uint64_t slab = k / slabSize;
+        keyed[k] = withEntry(slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits), e);
+      }
+    });
+    RadixSort(keyed, spare, entryBits, twoThreads);
     for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(keyed[k] & entryMask);
   }
 
@@ -955,11 +988,11 @@ bool ScanTwoThreads(int n, const BoxTree& tree, const Reports& reports, int bloc
 void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
           const CrossScanOptions& options) {
   if (n < 2) return;
-  const BoxTree tree(lines, n);
   bool threaded = options.threads == 2;
   if (options.threads == 0) {
     threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
+  const BoxTree tree(lines, n, threaded);
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
   const bool forced = options.blockCrossings > 0;
   if (threaded && ScanTwoThreads(n, tree, reports, steps,
