@@ -240,24 +240,23 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
       return;
     }
   }
-  if (n == 4) {
-    if (g.w_DimFl) {
-      // The pending dimension line: kept until the "cs" that completes it.
-      TJwwEntLine& sun = g.EntSunLine;
-      g.SetEntAttr(sun.att);
-      sun.CrvNo = 0;
-      sun.x1 = real(0);
-      sun.y1 = real(1);
-      sun.x2 = real(2);
-      sun.y2 = real(3);
-    } else {
-      TJwwEntLine& l = StoreEntity(g, g.EntLine, g.EntLineN, kKindLine);
-      l.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
-      l.x1 = real(0);
-      l.y1 = real(1);
-      l.x2 = real(2);
-      l.y2 = real(3);
-    }
-    endRecord(true);
+  if (n == 4) SegmentRecord(g, real(0), real(1), real(2), real(3));
+}
+
+void TempLineReader::SegmentRecord(TJGdata& g, double x1, double y1, double x2, double y2) {
+  if (g.w_DimFl) {
+    // The pending dimension line: kept until the "cs" that completes it.
+    TJwwEntLine& sun = g.EntSunLine;
+    g.SetEntAttr(sun.att);
+    sun.CrvNo = 0;
+    sun.x1 = x1, sun.y1 = y1, sun.x2 = x2, sun.y2 = y2;
+  } else {
+    TJwwEntLine& l = StoreEntity(g, g.EntLine, g.EntLineN, kKindLine);
+    l.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
+    l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
   }
+  // A segment ends the attribute of its own record only: a polyline group
+  // or a pending dimension goes on.
+  g.w_Attr = 0;
+  g.w_IPNo = 0;
 }

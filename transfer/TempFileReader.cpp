@@ -61,6 +61,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 
 void TJGdata::ReadTempLine(std::u16string_view line) {
   ++r_LineNo;
+  // Nearly every line of a large file is a segment's four numbers.
+  if (TempLineReader::PlainSegment(*this, line)) return;
   // One table for all lines keeps the strings' capacity; the reader runs only
   // on the GUI thread.
   static TempFields fields;
@@ -95,6 +97,36 @@ std::size_t TextRunEnd(const char16_t* s, std::size_t p, std::size_t len) {
 }
 
 }  // namespace
+
+namespace {
+
+bool NumberStart(char16_t c) {
+  return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
+}
+bool NumberUnit(char16_t c) { return NumberStart(c) || c == u'e' || c == u'E'; }
+
+}  // namespace
+
+bool TempLineReader::PlainSegment(TJGdata& g, std::u16string_view line) {
+  std::u16string_view f[4];
+  int n = 0;
+  const size_t len = line.size();
+  size_t p = 0;
+  while (p < len && line[p] == u' ') ++p;
+  while (p < len) {
+    if (n == 4 || !NumberStart(line[p])) return false;
+    const size_t start = p;
+    while (p < len && NumberUnit(line[p])) ++p;
+    f[n++] = line.substr(start, p - start);
+    if (p == len) break;
+    if (line[p] != u' ') return false;
+    while (p < len && line[p] == u' ') ++p;
+    if (p == len) return false;  // a last blank opens an empty fifth field
+  }
+  if (n != 4) return false;
+  SegmentRecord(g, TextToFloat(f[0]), TextToFloat(f[1]), TextToFloat(f[2]), TextToFloat(f[3]));
+  return true;
+}
 
 bool TempLineReader::Tokenize(std::u16string_view line, TempFields& t) {
   for (int k = 0; k < t.n; ++k) t.f[static_cast<size_t>(k)].clear();

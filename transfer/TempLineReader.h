@@ -34,6 +34,15 @@ class TempLineReader {
   static bool HeaderRecord(TJGdata& g, const TempFields& t);
   // Entity records, line segments last; anything else is ignored.
   static void EntityRecord(TJGdata& g, const TempFields& t);
+  // The record of a line of four numbers: a segment, or the pending
+  // dimension's line.
+  static void SegmentRecord(TJGdata& g, double x1, double y1, double x2, double y2);
+  // A line of exactly four fields, each beginning with a digit, a sign or a
+  // point and made of those and 'e' or 'E' only, parted by U+0020 blanks and
+  // not ended by one: read as Tokenize and EntityRecord read it (such a line
+  // can be nothing but a segment), without the field table. False, having
+  // done nothing, for any other line.
+  static bool PlainSegment(TJGdata& g, std::u16string_view line);
 
  private:
   // The shared steps of storing one entity: index entry, growth, attributes.

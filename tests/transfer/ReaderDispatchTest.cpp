@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 
+#include "TestSupport.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/ReaderTestSupport.h"
 #include "transfer/TJGdataTestAccess.h"
+#include "transfer/TempLineReader.h"
 
 namespace {
 
@@ -120,6 +126,68 @@ TEST(ReaderDispatch, FileNameWinsOverEveryKeyword) {
   Feed(g, {u"lgfile=X"});
   EXPECT_FALSE(g.ZumenFile.empty());
   EXPECT_TRUE(A::FlgLGrp(g));
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::Narrow;
+
+// A segment's line read the short way (PlainSegment) and the general way
+// (Tokenize, HeaderRecord, EntityRecord) leaves the same data behind: lines
+// of numbers with every perturbation the short way must turn away (a tab, a
+// trailing blank, three or five fields, a field starting with 'e', a letter,
+// a quote), inside and outside polyline groups and pending dimensions.
+TEST(ReaderDispatch, SegmentLinesReadTheShortWayAsTheGeneralWay) {
+  const char16_t* const numbers[] = {u"0",     u"-12.5", u"+3",  u"1e5",   u"1E-3",  u".5",
+                                     u"5.",    u"-",     u"1e",  u"--1",   u"1.2.3", u"007",
+                                     u"1e400", u"-0",    u"+.e", u"12e+3", u"e5",    u"E1"};
+  const char16_t* const records[] = {u"pl", u"#", u"msg", u"z3", u"lc5", u"lt2"};
+  const char16_t seps[] = {u' ', u' ', u' ', u' ', u'\t', u'x', u'"', u'='};
+  std::mt19937 rng(4);
+  TJGdata shortWay;
+  TJGdata general;
+  TempFields t;
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string line;
+    if (rng() % 8 == 0) {
+      line = records[rng() % std::size(records)];
+    } else {
+      if (rng() % 4 == 0) line += u"  ";
+      const unsigned fields = rng() % 8 == 0 ? 3 + rng() % 3 : 4;
+      for (unsigned k = 0; k < fields; ++k) {
+        if (k > 0) line += rng() % 16 == 0 ? seps[rng() % std::size(seps)] : u' ';
+        if (k > 0 && rng() % 16 == 0) line += u' ';
+        line += numbers[rng() % std::size(numbers)];
+      }
+      if (rng() % 16 == 0) line += u' ';
+    }
+    A::ReadLine(shortWay, line);
+    if (TempLineReader::Tokenize(line, t) && !TempLineReader::HeaderRecord(general, t))
+      TempLineReader::EntityRecord(general, t);
+    SCOPED_TRACE(Narrow(line));
+    ASSERT_EQ(shortWay.EntLineN, general.EntLineN);
+    ASSERT_EQ(shortWay.EntN, general.EntN);
+    ASSERT_EQ(A::Attr(shortWay), A::Attr(general));
+    ASSERT_EQ(A::DimFl(shortWay), A::DimFl(general));
+    ASSERT_EQ(A::CrvFl(shortWay), A::CrvFl(general));
+  }
+  ASSERT_GT(general.EntLineN, 5000);
+  for (int k = 0; k < general.EntLineN; ++k) {
+    const TJwwEntLine& a = shortWay.EntLine[static_cast<size_t>(k)];
+    const TJwwEntLine& b = general.EntLine[static_cast<size_t>(k)];
+    ASSERT_EQ(std::bit_cast<uint64_t>(a.x1), std::bit_cast<uint64_t>(b.x1)) << k;
+    ASSERT_EQ(std::bit_cast<uint64_t>(a.y1), std::bit_cast<uint64_t>(b.y1)) << k;
+    ASSERT_EQ(std::bit_cast<uint64_t>(a.x2), std::bit_cast<uint64_t>(b.x2)) << k;
+    ASSERT_EQ(std::bit_cast<uint64_t>(a.y2), std::bit_cast<uint64_t>(b.y2)) << k;
+    ASSERT_EQ(a.CrvNo, b.CrvNo) << k;
+    ASSERT_EQ(a.att.Attr, b.att.Attr) << k;
+    ASSERT_EQ(a.att.Col, b.att.Col) << k;
+    ASSERT_EQ(a.att.Ltp, b.att.Ltp) << k;
+  }
+  EXPECT_EQ(std::bit_cast<uint64_t>(shortWay.EntSunLine.x2),
+            std::bit_cast<uint64_t>(general.EntSunLine.x2));
 }
 
 }  // namespace
