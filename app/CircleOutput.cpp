@@ -7,9 +7,9 @@
 
 namespace {
 
-// Points to a slice: about 1.2 MB of lines for one radius, so the slices in
+// Points to a slice: about 300 kB of lines for one radius, so the slices in
 // flight stay small beside the buffer itself.
-constexpr std::size_t kSlicePoints = std::size_t{1} << 15;
+constexpr std::size_t kSlicePoints = std::size_t{1} << 13;
 // Slices submitted and not yet taken in, per helper, before the caller waits.
 constexpr std::size_t kSlicesPerHelper = 3;
 
