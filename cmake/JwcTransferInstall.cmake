@@ -17,7 +17,7 @@ install(FILES transfer/JwwGaibu.h transfer/CommandLines.h transfer/CommandBatch.
   DESTINATION ${JWC_TRANSFER_INCLUDE_DIR}/transfer COMPONENT JwcTransfer)
 install(FILES util/MyFunc.h
   DESTINATION ${JWC_TRANSFER_INCLUDE_DIR}/util COMPONENT JwcTransfer)
-install(FILES platform/TextCodec.h platform/FileSystem.h platform/Keyboard.h platform/ExePath.h
+install(FILES platform/TextCodec.h platform/TextScan.h platform/FileSystem.h platform/Keyboard.h platform/ExePath.h
   DESTINATION ${JWC_TRANSFER_INCLUDE_DIR}/platform COMPONENT JwcTransfer)
 
 install(EXPORT JwcTransferTargets NAMESPACE JwcTransfer::

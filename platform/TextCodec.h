@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextScan.h"
+
 namespace platform {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
@@ -47,6 +49,9 @@ bool ForEachLine(std::u16string_view text, Fn&& fn) {
   const std::size_t n = text.size();
   std::size_t start = 0;
   for (std::size_t i = 0; i < n; ++i) {
+    // Four units at a time past those above CR: nearly every character.
+    while (i + 4 <= n && AnyLaneBelow(FourUnits(text.data() + i), u'\r' + 1) == 0) i += 4;
+    if (i == n) break;
     const char16_t c = text[i];
     if (c > u'\r') continue;  // neither NUL nor a line end: nearly every character
     if (c == u'\0') {

@@ -1,5 +1,6 @@
 // Loading the transfer file and splitting its lines into fields.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -100,31 +101,50 @@ std::size_t TextRunEnd(const char16_t* s, std::size_t p, std::size_t len) {
 
 namespace {
 
-bool NumberStart(char16_t c) {
-  return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
+// What a unit is to a line of plain numbers, by table: most lines of a
+// large file are read through it.
+enum SegmentUnit : unsigned char { kOther, kNumberStart, kNumberInside, kBlank };
+constexpr auto kSegmentUnits = [] {
+  std::array<SegmentUnit, 128> units{};
+  for (char c = '0'; c <= '9'; ++c) units[static_cast<size_t>(c)] = kNumberStart;
+  for (const char c : {'-', '+', '.'}) units[static_cast<size_t>(c)] = kNumberStart;
+  units['e'] = units['E'] = kNumberInside;
+  units[' '] = kBlank;
+  return units;
+}();
+SegmentUnit SegmentUnitOf(char16_t c) { return c < 128 ? kSegmentUnits[c] : kOther; }
+bool NumberStart(char16_t c) { return SegmentUnitOf(c) == kNumberStart; }
+bool NumberUnit(char16_t c) {
+  const SegmentUnit u = SegmentUnitOf(c);
+  return u == kNumberStart || u == kNumberInside;
 }
-bool NumberUnit(char16_t c) { return NumberStart(c) || c == u'e' || c == u'E'; }
 
 }  // namespace
 
 bool TempLineReader::PlainSegment(TJGdata& g, std::u16string_view line) {
-  std::u16string_view f[4];
+  double v[4];
   int n = 0;
   const size_t len = line.size();
   size_t p = 0;
   while (p < len && line[p] == u' ') ++p;
   while (p < len) {
     if (n == 4 || !NumberStart(line[p])) return false;
-    const size_t start = p;
-    while (p < len && NumberUnit(line[p])) ++p;
-    f[n++] = line.substr(start, p - start);
+    // The number is read as its units are passed; a field that goes on past
+    // a plain decimal ('e', a second point) is read whole the general way.
+    size_t used = 0;
+    const bool plain = PlainDecimalPrefix(line.substr(p), used, v[n]);
+    size_t end = p + used;
+    while (end < len && NumberUnit(line[end])) ++end;
+    if (!plain || end != p + used) v[n] = TextToFloat(line.substr(p, end - p));
+    ++n;
+    p = end;
     if (p == len) break;
     if (line[p] != u' ') return false;
     while (p < len && line[p] == u' ') ++p;
     if (p == len) return false;  // a last blank opens an empty fifth field
   }
   if (n != 4) return false;
-  SegmentRecord(g, TextToFloat(f[0]), TextToFloat(f[1]), TextToFloat(f[2]), TextToFloat(f[3]));
+  SegmentRecord(g, v[0], v[1], v[2], v[3]);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // counts UTF-16 code units and is 0-based.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ double TextToFloat(std::u16string_view s);
 // TextToFloat without its shortcut for plain decimals; both give the same bits
 // for every text.
 double TextToFloatGeneral(std::u16string_view s);
+// TextToFloat's shortcut, for readers that split a line as they go: the
+// numbers of the transfer file are nearly all plain decimals, an optional
+// sign, digits, an optional point and digits. used is set to the length of
+// the longest prefix of s of that form. When its digits make an integer of
+// at most 2^53 with at most 22 of them after the point, both that integer and
+// the power of ten are exact doubles, one IEEE division rounds the quotient
+// exactly as the general path rounds the text, and value is what TextToFloat
+// gives that prefix: true. False otherwise (value untouched).
+bool PlainDecimalPrefix(std::u16string_view s, std::size_t& used, double& value);
 // General format with 15 significant digits: fixed notation for decimal
 // exponents -3..15, otherwise "1.5E-7" style (no "+", no leading zeros).
 // Rounds in two steps: exact to 18 digits (ties to even), then to 15 rounding

@@ -45,40 +45,46 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t kExactIntegerLimit = std::uint64_t{1} << 53;
 
-// The numbers of the transfer file are nearly all plain decimals: an optional
-// sign, digits, an optional point and digits. When the digits make an integer
-// of at most 2^53 with at most 22 of them after the point, both that integer
-// and the power of ten are exact doubles, and one IEEE division rounds the
-// quotient exactly as from_chars rounds the text. False for anything else,
-// which takes the general path.
+// Reads the run of digits from s[i] on into digits (wrapping past 19 of
+// them); i ends past the run.
+void AppendDigits(std::u16string_view s, std::size_t& i, std::uint64_t& digits) {
+  while (i < s.size() && IsDigit(s[i]))
+    digits = digits * 10 + static_cast<std::uint64_t>(s[i++] - u'0');
+}
+
+// The whole of s as PlainDecimalPrefix reads it.
 bool PlainDecimal(std::u16string_view s, double& value) {
+  std::size_t used = 0;
+  return PlainDecimalPrefix(s, used, value) && used == s.size();
+}
+
+}  // namespace
+
+bool PlainDecimalPrefix(std::u16string_view s, std::size_t& used, double& value) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   const bool negative = n > 0 && s[0] == u'-';
   if (n > 0 && (s[0] == u'-' || s[0] == u'+')) ++i;
+  // Up to 19 digits the integer cannot wrap; more are left to the general
+  // path, as is anything above 2^53 (the integer only grows digit by digit).
   std::uint64_t digits = 0;
-  std::size_t count = 0;  // digits read
-  std::size_t point = n;  // index of the point, n when none
-  for (; i < n; ++i) {
-    const char16_t c = s[i];
-    if (IsDigit(c)) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - u'0');
-      if (digits > kExactIntegerLimit) return false;
-      ++count;
-    } else if (c == u'.' && point == n) {
-      point = i;
-    } else {
-      return false;
-    }
+  const std::size_t intBegin = i;
+  AppendDigits(s, i, digits);
+  std::size_t count = i - intBegin;
+  std::size_t fraction = 0;
+  if (i < n && s[i] == u'.') {
+    const std::size_t fracBegin = ++i;
+    AppendDigits(s, i, digits);
+    fraction = i - fracBegin;
+    count += fraction;
   }
-  const std::size_t fraction = point == n ? 0 : n - point - 1;
-  if (count == 0 || fraction >= std::size(kExactPowersOfTen)) return false;
+  used = i;
+  if (count == 0 || count > 19 || digits > kExactIntegerLimit) return false;
+  if (fraction >= std::size(kExactPowersOfTen)) return false;
   const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }
-
-}  // namespace
 
 int TextToInt(std::u16string_view s) {
   std::size_t i = 0;

@@ -25,7 +25,7 @@ case $mode in
     # The headers a transformation includes, and nothing of the dialog.
     headers=$(cd "$work/prefix/include/JwcTransfer" && find . -type f | sort | tr '\n' ' ')
     [ "$headers" = "./platform/ExePath.h ./platform/FileSystem.h ./platform/Keyboard.h \
-./platform/TextCodec.h ./transfer/CommandBatch.h ./transfer/CommandLines.h ./transfer/JwwGaibu.h ./util/MyFunc.h " ] ||
+./platform/TextCodec.h ./platform/TextScan.h ./transfer/CommandBatch.h ./transfer/CommandLines.h ./transfer/JwwGaibu.h ./util/MyFunc.h " ] ||
       fail "installed headers: $headers"
     args=(-DCMAKE_PREFIX_PATH="$work/prefix")
     ;;

@@ -292,8 +292,10 @@ TEST(TextToFloat, PlainDecimalsGiveTheGeneralBitsOnRandomTexts) {
     const int n = std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(rng() % 24), x);
     ExpectSameAsGeneral(std::u16string(buf, buf + n));
   }
-  // Anything at all over the number alphabet: the shortcut must step aside.
-  constexpr std::u16string_view kAlphabet = u"0123456789.-+eE 0123456789";
+  // Anything at all over the number alphabet, with the neighbours of the
+  // digits (and units that share their low byte) that the four-at-a-time
+  // digit test must turn away: the shortcut must step aside.
+  constexpr std::u16string_view kAlphabet = u"0123456789.-+eE 0123456789/:\uFF10\u8030\u0130";
   for (int round = 0; round < 100000; ++round) {
     std::u16string text;
     for (int k = static_cast<int>(rng() % 12); k > 0; --k)
