@@ -68,29 +68,32 @@ void TCircleWriter::Add(double x, double y) {
   if (filling_.size() == kSlicePoints) Submit();
 }
 
+void TCircleWriter::Add(const TCrossPointSet& points) {
+  for (std::size_t k = 0; k < points.size(); ++k) Add(points[k].x, points[k].y);
+}
+
 void TCircleWriter::Submit() {
   if (filling_.empty() || radii_.empty()) {
     filling_.clear();
     return;
   }
-  std::unique_ptr<Slice> slice;
   {
     const std::lock_guard lock(mutex_);
-    if (!spare_.empty()) {
+    std::unique_ptr<Slice> slice;
+    if (spare_.empty()) {
+      slice = std::make_unique<Slice>();
+    } else {
       slice = std::move(spare_.back());
       spare_.pop_back();
     }
-  }
-  if (!slice) slice = std::make_unique<Slice>();
-  slice->points.swap(filling_);
-  slice->done = false;
-  filling_.clear();
-  filling_.reserve(kSlicePoints);
-  {
-    const std::lock_guard lock(mutex_);
+    // filling_ takes the spare slice's points, keeping their room.
+    slice->points.swap(filling_);
+    slice->done = false;
     queue_.push_back(std::move(slice));
   }
   changed_.notify_all();
+  filling_.clear();
+  filling_.reserve(kSlicePoints);
   TakeFinished(false);
 }
 
@@ -146,11 +149,4 @@ void TCircleWriter::TakeFinished(bool wait) {
 void TCircleWriter::Finish() {
   Submit();
   TakeFinished(true);
-}
-
-void WriteCircles(TJGdata& g, const TCrossPointSet& points, const std::vector<double>& radii,
-                  int helpers) {
-  TCircleWriter writer(g, radii, helpers);
-  for (std::size_t k = 0; k < points.size(); ++k) writer.Add(points[k].x, points[k].y);
-  writer.Finish();
 }

@@ -36,6 +36,8 @@ class TCircleWriter {
   TCircleWriter& operator=(const TCircleWriter&) = delete;
 
   void Add(double x, double y);
+  // Every point of the set, in its order.
+  void Add(const TCrossPointSet& points);
   // Writes every point added so far; passes on a helper's exception.
   void Finish();
 
@@ -73,7 +75,3 @@ class TCircleWriter {
 // has ended, one where there is a second core.
 int CircleHelpers();
 int CircleHelpersAfterScan();
-
-// All of points through one TCircleWriter.
-void WriteCircles(TJGdata& g, const TCrossPointSet& points, const std::vector<double>& radii,
-                  int helpers);

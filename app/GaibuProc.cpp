@@ -49,8 +49,9 @@ bool TForm1::RunGaibuSteps() {
   const std::u16string total = IntToText(n);
   // With cores to spare beyond the scan's two, the circles are made while
   // the scan goes on; otherwise once it has ended, on the scan's threads.
-  const int helpers = CircleHelpers();
-  TCircleWriter circles(g, Radii, helpers);
+  const int spare = CircleHelpers();
+  const bool alongside = spare > 0;
+  TCircleWriter circles(g, Radii, alongside ? spare : CircleHelpersAfterScan());
   ScanCrossingsKeyed(
       g.EntLine, n,
       [&](int i) {
@@ -61,7 +62,7 @@ bool TForm1::RunGaibuSteps() {
       [&](double px, double py, const TCrossPointSet::Key& key) {
         if (!AddNewCrossPnt(px, py, key)) return;
         ++pnn;
-        if (helpers > 0) circles.Add(px, py);
+        if (alongside) circles.Add(px, py);
       },
       // The duplicate test's memory is fetched while earlier crossings are
       // decided.
@@ -70,11 +71,8 @@ bool TForm1::RunGaibuSteps() {
 
   StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
-  if (helpers > 0) {
-    circles.Finish();
-  } else {
-    WriteCircles(g, pnt, Radii, CircleHelpersAfterScan());
-  }
+  if (!alongside) circles.Add(pnt);
+  circles.Finish();
   pnt.Clear();
   return g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
 }

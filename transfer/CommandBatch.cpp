@@ -2,20 +2,18 @@
 
 #include <cstring>
 
+#include "transfer/CommandWriter.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
 
 namespace {
-
-// The same limit as the buffer's own S_Circle.
-constexpr double kTol = 1e-10;
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
 void TCommandBatch::S_Circle(double x, double y, double r) {
-  if (!(r > kTol)) return;
+  if (!CircleRadiusWritten(r)) return;
   if (lastRadiusText_.empty() || !SameBits(r, lastRadius_)) {
     lastRadius_ = r;
     lastRadiusText_.clear();

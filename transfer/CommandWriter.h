@@ -8,6 +8,10 @@
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
 
+// A circle command is written only for a radius above 1e-10 (never for NaN):
+// the rule of TJGdata::S_Circle and of TCommandBatch::S_Circle alike.
+inline bool CircleRadiusWritten(double r) { return r > 1e-10; }
+
 // One command line: an optional keyword, then every value after exactly one
 // blank, and at most one text as the last item.
 class CommandLine {

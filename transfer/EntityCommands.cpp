@@ -96,7 +96,7 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (!(r > kTol)) return;
+  if (!CircleRadiusWritten(r)) return;
   SendMem(CommandLine(u"ci").Num(x).Num(y).Num(r).Take());
 }
 

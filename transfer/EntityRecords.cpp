@@ -79,16 +79,6 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
   const int n = t.n;
   auto real = [&t](int k) { return TextToFloat(t[k]); };
   auto point = [&t](int k) { return Pt{TextToFloat(t[k]), TextToFloat(t[k + 1])}; };
-  // Every entity but a line segment also ends a polyline group or a pending
-  // dimension.
-  auto endRecord = [&g](bool lineRecord) {
-    g.w_Attr = 0;
-    g.w_IPNo = 0;
-    if (!lineRecord) {
-      g.w_CrvFl = false;
-      g.w_DimFl = false;
-    }
-  };
   // A text takes its size and colour from its text style, not the line colour.
   auto fillText = [&g, &t](TJwwEntText& txt, int kind) {
     txt.no = kind;
@@ -116,7 +106,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
     c.cx = real(1);
     c.cy = real(2);
     c.cr = real(3);
-    endRecord(false);
+    EndRecord(g, false);
     return;
   }
   if (f0 == u"ci" && n >= 8) {
@@ -128,7 +118,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
     a.ea = real(5);
     a.he = real(6);
     a.ka = real(7);
-    endRecord(false);
+    EndRecord(g, false);
     return;
   }
   if (const int kind = TextKind(f0); kind >= 0 && n >= 6) {
@@ -147,7 +137,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
       TJwwEntText& x = StoreEntity(g, g.EntText, g.EntTextN, kKindText);
       fillText(x, kind);
     }
-    endRecord(false);
+    EndRecord(g, false);
     return;
   }
   if (f0 == u"pt" && (n == 3 || n >= 6)) {
@@ -165,7 +155,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
       m.ang = real(4);
       m.cod = TextToInt(t[5]);
     }
-    endRecord(false);
+    EndRecord(g, false);
     return;
   }
   if (f0 == u"BL" && n >= 4) {
@@ -173,7 +163,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
     b.px = real(1);
     b.py = real(2);
     b.nam = t[3];
-    endRecord(false);
+    EndRecord(g, false);
     return;
   }
   if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
@@ -209,7 +199,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
         s.x3 = p3.x, s.y3 = p3.y, s.x4 = p4.x, s.y4 = p4.y;
       }
     }
-    endRecord(false);
+    EndRecord(g, false);
     return;
   }
   if (n >= 9) {
@@ -228,7 +218,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
                                    : StoreEntity(g, g.EntSldE, g.EntSldEN, kKindSolidE);
       fillCurved(s);
       s.fl = TextToInt(t[8]);
-      endRecord(false);
+      EndRecord(g, false);
       return;
     }
     if (f0 == u"so" || f0 == u"sg") {
@@ -236,7 +226,7 @@ void TempLineReader::EntityRecord(TJGdata& g, const TempFields& t) {
                                    : StoreEntity(g, g.EntSldG, g.EntSldGN, kKindSolidG);
       fillCurved(s);
       s.ri = real(8);
-      endRecord(false);
+      EndRecord(g, false);
       return;
     }
   }
@@ -255,8 +245,16 @@ void TempLineReader::SegmentRecord(TJGdata& g, double x1, double y1, double x2, 
     l.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
     l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
   }
-  // A segment ends the attribute of its own record only: a polyline group
-  // or a pending dimension goes on.
+  EndRecord(g, true);
+}
+
+void TempLineReader::EndRecord(TJGdata& g, bool segment) {
   g.w_Attr = 0;
   g.w_IPNo = 0;
+  // Every entity but a line segment also ends a polyline group or a pending
+  // dimension.
+  if (!segment) {
+    g.w_CrvFl = false;
+    g.w_DimFl = false;
+  }
 }

@@ -97,19 +97,14 @@ std::size_t TextRunEnd(const char16_t* s, std::size_t p, std::size_t len) {
   return p;
 }
 
-}  // namespace
-
-namespace {
-
 // What a unit is to a line of plain numbers, by table: most lines of a
 // large file are read through it.
-enum SegmentUnit : unsigned char { kOther, kNumberStart, kNumberInside, kBlank };
+enum SegmentUnit : unsigned char { kOther, kNumberStart, kNumberInside };
 constexpr auto kSegmentUnits = [] {
   std::array<SegmentUnit, 128> units{};
   for (char c = '0'; c <= '9'; ++c) units[static_cast<size_t>(c)] = kNumberStart;
   for (const char c : {'-', '+', '.'}) units[static_cast<size_t>(c)] = kNumberStart;
   units['e'] = units['E'] = kNumberInside;
-  units[' '] = kBlank;
   return units;
 }();
 SegmentUnit SegmentUnitOf(char16_t c) { return c < 128 ? kSegmentUnits[c] : kOther; }

@@ -49,4 +49,6 @@ class TempLineReader {
   // Returns the new element; the caller fills the rest and ends the record.
   template <class T>
   static T& StoreEntity(TJGdata& g, std::vector<T>& array, int& count, int kind);
+  // The end of every entity record: its one-record attributes are spent.
+  static void EndRecord(TJGdata& g, bool segment);
 };

@@ -299,10 +299,6 @@ constexpr std::uint64_t kPowersOfTen[] = {1ull,
                                           1000000000000000000ull,
                                           10000000000000000000ull};
 
-// 10^-2 to 10^15 as the nearest doubles, 10^j at j + 2.
-constexpr double kDoublePowersOfTen[] = {0.01, 0.1, 1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                         1e7,  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // Writes v (below 100^pairs) as 2 * pairs decimal digits, leading zeros kept.
 void WritePairs(char* out, std::uint32_t v, int pairs) {
   static constexpr char kPairs[] =
@@ -332,7 +328,8 @@ bool FifteenDigitsExact(double a, char* out, int& exp10) {
   // a double compares with 0.1 or 0.01 as with 1/10 or 1/100, since no double
   // lies between each and its nearest one.
   exp10 = (biased - 1023) * 78913 >> 18;
-  if (a >= kDoublePowersOfTen[exp10 + 3]) ++exp10;
+  const int next = exp10 + 1;  // -2 .. 15
+  if (a >= (next >= 0 ? kExactPowersOfTen[next] : next == -1 ? 0.1 : 0.01)) ++exp10;
   const Product128 p = Multiply(m, kPowersOfTen[17 - exp10]);
   std::uint64_t n18 = (p.hi << (64 - s)) | (p.lo >> s);
   const bool half = ((p.lo >> (s - 1)) & 1u) != 0;

@@ -15,6 +15,14 @@
 
 namespace {
 
+// All of points through one writer.
+void WriteCircles(TJGdata& g, const TCrossPointSet& points, const std::vector<double>& radii,
+                  int helpers) {
+  TCircleWriter writer(g, radii, helpers);
+  writer.Add(points);
+  writer.Finish();
+}
+
 TCrossPointSet RandomPoints(std::size_t n, unsigned seed) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> coordinate(-20000, 20000);
