@@ -32,12 +32,15 @@ std::vector<double> CircleRadii(double R1, double R2, double R3) {
   return radii;
 }
 
-int CircleHelpers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores <= 2 ? 0 : static_cast<int>(std::min(2u, cores - 2));
+ThreadPlan PlanThreads(unsigned cores) {
+  ThreadPlan plan;
+  plan.relay = cores >= 3;
+  plan.circleHelpers = cores <= 3 ? 0 : static_cast<int>(std::min(2u, cores - 3));
+  plan.helpersAfterScan = cores >= 2 ? 1 : 0;
+  return plan;
 }
 
-int CircleHelpersAfterScan() { return std::thread::hardware_concurrency() >= 2 ? 1 : 0; }
+ThreadPlan PlanThreads() { return PlanThreads(std::thread::hardware_concurrency()); }
 
 TCircleWriter::TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers)
     : g_(g), radii_(std::move(radii)) {

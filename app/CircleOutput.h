@@ -70,8 +70,16 @@ class TCircleWriter {
   std::exception_ptr error_;
 };
 
-// The helpers a run gives TCircleWriter while the scan goes on: the scan
-// keeps two cores busy, so only cores beyond those (at most two); and once it
-// has ended, one where there is a second core.
-int CircleHelpers();
-int CircleHelpersAfterScan();
+// The threads of one run beside the scan's two, from the number of cores:
+// with a core to spare, the crossings go to a relay thread (TCrossingRelay)
+// that runs the duplicate test and writes the circles as they come, with up
+// to two helpers on further cores; without one, the circles are written once
+// the scan has ended, by the calling thread and a helper where there is a
+// second core.
+struct ThreadPlan {
+  bool relay = false;
+  int circleHelpers = 0;  // beside the relay
+  int helpersAfterScan = 0;
+};
+ThreadPlan PlanThreads(unsigned cores);
+ThreadPlan PlanThreads();  // for this machine

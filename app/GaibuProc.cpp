@@ -3,6 +3,7 @@
 
 #include "app/CircleOutput.h"
 #include "app/CrossScan.h"
+#include "app/CrossingRelay.h"
 #include "app/Unit1.h"
 #include "platform/FileSystem.h"
 #include "util/MyFunc.h"
@@ -47,11 +48,19 @@ bool TForm1::RunGaibuSteps() {
   SetStatus(u"線分データ参照中です");
   const int n = g.EntLineN;
   const std::u16string total = IntToText(n);
-  // With cores to spare beyond the scan's two, the circles are made while
-  // the scan goes on; otherwise once it has ended, on the scan's threads.
-  const int spare = CircleHelpers();
-  const bool alongside = spare > 0;
-  TCircleWriter circles(g, Radii, alongside ? spare : CircleHelpersAfterScan());
+  // With a core beyond the scan's two, the duplicate test and the circles
+  // take the crossings on a thread of their own, and helpers on further
+  // cores format the circles; otherwise the circles are made once the scan
+  // has ended, on the scan's threads.
+  const ThreadPlan plan = PlanThreads();
+  TCircleWriter circles(g, Radii, plan.relay ? plan.circleHelpers : plan.helpersAfterScan);
+  TCrossingRelay relay([this](const TCrossingRelay::Crossing& c) { pnt.Prefetch(c.key); },
+                       [&](const TCrossingRelay::Crossing& c) {
+                         if (!AddNewCrossPnt(c.x, c.y, c.key)) return;
+                         ++pnn;
+                         if (plan.relay) circles.Add(c.x, c.y);
+                       },
+                       plan.relay);
   ScanCrossingsKeyed(
       g.EntLine, n,
       [&](int i) {
@@ -59,19 +68,17 @@ bool TForm1::RunGaibuSteps() {
         if (StatusThrottle.Due(i == 0 || i == n - 2))
           SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
       },
-      [&](double px, double py, const TCrossPointSet::Key& key) {
-        if (!AddNewCrossPnt(px, py, key)) return;
-        ++pnn;
-        if (alongside) circles.Add(px, py);
-      },
-      // The duplicate test's memory is fetched while earlier crossings are
-      // decided.
-      [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
+      [&](double px, double py, const TCrossPointSet::Key& key) { relay.Add(px, py, key); },
+      // Without the relay's thread, the duplicate test's memory is fetched
+      // while earlier crossings are decided.
+      relay.Threaded() ? KeyedCrossingFn{}
+                       : [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
       CrossScanOptions{});
+  relay.Finish();
 
   StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
-  if (!alongside) circles.Add(pnt);
+  if (!plan.relay) circles.Add(pnt);
   circles.Finish();
   pnt.Clear();
   return g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
