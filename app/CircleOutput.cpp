@@ -115,8 +115,36 @@ void TCircleWriter::Help() {
     }
     lock.lock();
     slice.done = true;
+    if (!error) {
+      try {
+        AppendFinished(lock);
+      } catch (...) {
+        error = std::current_exception();
+      }
+    }
     if (error && !error_) error_ = error;
     changed_.notify_all();
+  }
+}
+
+void TCircleWriter::AppendFinished(std::unique_lock<std::mutex>& lock) {
+  while (!appending_ && !error_ && !queue_.empty() && queue_.front()->done) {
+    std::unique_ptr<Slice> slice = std::move(queue_.front());
+    queue_.erase(queue_.begin());
+    --next_;
+    appending_ = true;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      g_.SendBatch(slice->batch);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    appending_ = false;
+    spare_.push_back(std::move(slice));
+    changed_.notify_all();
+    if (error) std::rethrow_exception(error);
   }
 }
 
@@ -125,19 +153,10 @@ void TCircleWriter::TakeFinished(bool wait) {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (error_) std::rethrow_exception(error_);
-    if (!queue_.empty() && queue_.front()->done) {
-      std::unique_ptr<Slice> slice = std::move(queue_.front());
-      queue_.erase(queue_.begin());
-      --next_;
-      lock.unlock();
-      g_.SendBatch(slice->batch);
-      lock.lock();
-      spare_.push_back(std::move(slice));
-      continue;
-    }
-    if (queue_.empty() || (!wait && queue_.size() <= most)) return;
+    AppendFinished(lock);
+    if (queue_.empty() ? !appending_ || !wait : !wait && queue_.size() <= most) return;
     if (next_ < queue_.size()) {
-      // Rather than wait, the caller formats the next slice itself.
+      // Rather than wait, this thread formats the next slice itself.
       Slice& slice = *queue_[next_++];
       lock.unlock();
       Format(slice.points, radii_, slice.batch);
@@ -145,7 +164,7 @@ void TCircleWriter::TakeFinished(bool wait) {
       slice.done = true;
       continue;
     }
-    changed_.wait(lock, [&] { return error_ || queue_.front()->done; });
+    changed_.wait(lock);
   }
 }
 

@@ -22,11 +22,14 @@ std::vector<double> CircleRadii(double R1, double R2, double R3);
 // Appends S_Circle(x, y, r) for every point added and every radius, point by
 // point, exactly as those calls would one after another. Points are taken in
 // slices; with helper threads a slice is formatted on one of them while the
-// caller goes on (with the scan, say), and the finished slices are taken into
-// the buffer in order by the calling thread, which alone touches g. Where it
-// would wait for a helper, the calling thread formats the next slice itself,
-// and without helpers it formats each slice as it fills. Only a few slices
-// are held at a time beside the buffer.
+// adding thread goes on (with the scan, say). The finished slices go into
+// the buffer in order, one at a time under the writer's lock, by whichever
+// thread finishes the slice at the front: a helper, or the adding thread, so
+// that the copying and the buffer's fresh memory keep off the adding thread
+// where they can. Nothing else may touch g until Finish has returned. Where
+// it would wait for a helper, the adding thread formats the next slice
+// itself, and without helpers it formats each slice as it fills. Only a few
+// slices are held at a time beside the buffer.
 class TCircleWriter {
  public:
   TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers);
@@ -53,6 +56,9 @@ class TCircleWriter {
   // Takes the finished slices at the front into the buffer; with wait, every
   // submitted one.
   void TakeFinished(bool wait);
+  // Appends the finished slices at the front of the queue, in order, unless
+  // another thread is appending; lock is held on entry and on return.
+  void AppendFinished(std::unique_lock<std::mutex>& lock);
   void StopHelpers();
 
   TJGdata& g_;
@@ -66,6 +72,7 @@ class TCircleWriter {
   std::vector<std::unique_ptr<Slice>> queue_;
   std::size_t next_ = 0;
   std::vector<std::unique_ptr<Slice>> spare_;
+  bool appending_ = false;  // a thread is giving g a slice
   bool stopping_ = false;
   std::exception_ptr error_;
 };
