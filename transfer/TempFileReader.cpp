@@ -6,12 +6,14 @@
 #include <exception>
 #include <new>
 #include <string_view>
+#include <thread>
 
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "platform/TextScan.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TempLineReader.h"
+#include "transfer/TempReadAhead.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -26,27 +28,11 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   if (!FileThere(fn)) return false;
 
   r_LineNo = 0;
-  // The first pass counts the file's LF bytes: its lines number one more at
-  // most (a LF in any of our encodings contains that byte; a file with CR
-  // alone as line end counts low, and the arrays then grow as they would
-  // without the count). The second decodes the lines piece by piece and
-  // interprets them in place, so the file is never held whole, in bytes or
-  // decoded, and no line is copied.
-  std::size_t lineFeeds = 0;
-  bool read = false;
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+  bool read = false;
   try {
-    platform::LineDecoder decoder([this](std::u16string_view line) { ReadTempLine(line); });
-    read = platform::ReadFileTwice(
-        fn, kPieceBytes,
-        [&lineFeeds](std::string_view piece) {
-          lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
-        },
-        [&](std::string_view piece) {
-          r_Lines = lineFeeds + 1;
-          decoder.Feed(piece);
-        });
-    if (read) encoding = decoder.Finish();
+    read = TempLineReader::ReadFile(
+        *this, fn, TTempReadAhead::ParsersFor(std::thread::hardware_concurrency()), encoding);
   } catch (const std::bad_alloc&) {
     throw;  // exhausted memory ends the program like any other allocation
   } catch (...) {
@@ -60,15 +46,66 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   return true;
 }
 
+bool TempLineReader::ReadFile(TJGdata& g, const std::u16string& fn, int parsers,
+                              platform::TextEncoding& encoding) {
+  // The first pass counts the file's LF bytes: its lines number one more at
+  // most (a LF in any of our encodings contains that byte; a file with CR
+  // alone as line end counts low, and the arrays then grow as they would
+  // without the count). The second decodes the lines piece by piece, so the
+  // file is never held whole, in bytes or decoded. Where the machine has a
+  // core to spare, threads of their own read and decode the file, split it
+  // into batches of lines and read the numbers of its plain segment lines, a
+  // few batches ahead of this thread, which takes the records in, in order;
+  // otherwise this thread interprets each line in place as it is decoded.
+  if (parsers >= 0) {
+    TTempReadAhead ahead(fn, parsers);
+    if (ahead.Started()) {
+      while (const TempLineBatch* batch = ahead.Next()) {
+        g.r_Lines = ahead.LineFeeds() + 1;
+        for (std::size_t k = 0; k < batch->size(); ++k) {
+          ++g.r_LineNo;
+          const PlainNumbers& n = batch->numbers[k];
+          if (n.plain) {
+            SegmentRecord(g, n.v[0], n.v[1], n.v[2], n.v[3]);
+          } else {
+            GeneralLine(g, batch->Line(k));
+          }
+        }
+      }
+      if (!ahead.Read()) return false;
+      encoding = ahead.Encoding();
+      return true;
+    }
+  }
+  std::size_t lineFeeds = 0;
+  platform::LineDecoder decoder([&g](std::u16string_view line) { g.ReadTempLine(line); });
+  const bool read = platform::ReadFileTwice(
+      fn, kPieceBytes,
+      [&lineFeeds](std::string_view piece) {
+        lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+      },
+      [&](std::string_view piece) {
+        g.r_Lines = lineFeeds + 1;
+        decoder.Feed(piece);
+      });
+  if (!read) return false;
+  encoding = decoder.Finish();
+  return true;
+}
+
 void TJGdata::ReadTempLine(std::u16string_view line) {
   ++r_LineNo;
   // Nearly every line of a large file is a segment's four numbers.
   if (TempLineReader::PlainSegment(*this, line)) return;
-  // One table for all lines keeps the strings' capacity; the reader runs only
-  // on the GUI thread.
+  TempLineReader::GeneralLine(*this, line);
+}
+
+void TempLineReader::GeneralLine(TJGdata& g, std::u16string_view line) {
+  // One table for all lines keeps the strings' capacity; records are taken
+  // in on one thread only.
   static TempFields fields;
-  if (!TempLineReader::Tokenize(line, fields)) return;
-  if (!TempLineReader::HeaderRecord(*this, fields)) TempLineReader::EntityRecord(*this, fields);
+  if (!Tokenize(line, fields)) return;
+  if (!HeaderRecord(g, fields)) EntityRecord(g, fields);
 }
 
 namespace {
@@ -118,6 +155,12 @@ bool NumberUnit(char16_t c) {
 
 bool TempLineReader::PlainSegment(TJGdata& g, std::u16string_view line) {
   double v[4];
+  if (!PlainSegmentNumbers(line, v)) return false;
+  SegmentRecord(g, v[0], v[1], v[2], v[3]);
+  return true;
+}
+
+bool TempLineReader::PlainSegmentNumbers(std::u16string_view line, double v[4]) {
   int n = 0;
   const size_t len = line.size();
   size_t p = 0;
@@ -138,9 +181,7 @@ bool TempLineReader::PlainSegment(TJGdata& g, std::u16string_view line) {
     while (p < len && line[p] == u' ') ++p;
     if (p == len) return false;  // a last blank opens an empty fifth field
   }
-  if (n != 4) return false;
-  SegmentRecord(g, v[0], v[1], v[2], v[3]);
-  return true;
+  return n == 4;
 }
 
 bool TempLineReader::Tokenize(std::u16string_view line, TempFields& t) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextCodec.h"
 #include "transfer/JwwGaibu.h"
 
 // The fields of one line. The strings are reused from line to line so that
@@ -43,6 +44,17 @@ class TempLineReader {
   // can be nothing but a segment), without the field table. False, having
   // done nothing, for any other line.
   static bool PlainSegment(TJGdata& g, std::u16string_view line);
+  // The numbers of such a line into v; false for any other line.
+  static bool PlainSegmentNumbers(std::u16string_view line, double v[4]);
+  // Any line but such a one: split into fields and taken as its record.
+  static void GeneralLine(TJGdata& g, std::u16string_view line);
+  // Reads the lines of the file fn into g in order: with read-ahead threads
+  // (TTempReadAhead, with parsers number readers beside its reading thread)
+  // when parsers >= 0 and they can be started, else on this thread alone.
+  // False when the file cannot be opened or read; encoding gets the one its
+  // mark chose.
+  static bool ReadFile(TJGdata& g, const std::u16string& fn, int parsers,
+                       platform::TextEncoding& encoding);
 
  private:
   // The shared steps of storing one entity: index entry, growth, attributes.

@@ -8,6 +8,7 @@
 
 struct TJGdataTestAccess {
   static void ReadLine(TJGdata& g, std::u16string_view line) { g.ReadTempLine(line); }
+  static std::size_t LineNo(const TJGdata& g) { return g.r_LineNo; }
   static int ColIndexToCode(const TJGdata& g, int i) { return g.ColIndexToCode(i); }
   static int LtpIndexToCode(const TJGdata& g, int i) { return g.LtpIndexToCode(i); }
 

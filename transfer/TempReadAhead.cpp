@@ -1,0 +1,204 @@
+#include "transfer/TempReadAhead.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "platform/FileSystem.h"
+#include "transfer/TempLineReader.h"
+
+namespace {
+
+// The file is read in pieces of this size through one buffer.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+// Units of text to a batch: about 6,000 segment lines, half a megabyte.
+constexpr std::size_t kBatchUnits = std::size_t{1} << 18;
+// Batches read and not yet taken in before the reading thread waits.
+constexpr std::size_t kBatchesInFlight = 4;
+
+}  // namespace
+
+int TTempReadAhead::ParsersFor(unsigned cores) {
+  if (cores <= 1) return -1;
+  return static_cast<int>(std::min(2u, cores - 2));
+}
+
+TTempReadAhead::TTempReadAhead(const std::u16string& path, int parsers) {
+  for (int k = 0; k < parsers; ++k) {
+    try {
+      parsers_.emplace_back([this] { Parse(); });
+    } catch (const std::system_error&) {
+      break;  // fewer parsers, or none: the reading thread parses
+    }
+  }
+  parseHere_ = parsers_.empty();
+  try {
+    reader_ = std::thread([this, path] { ReadFile(path); });
+  } catch (const std::system_error&) {
+    // Not started: the caller reads the file itself.
+  }
+}
+
+TTempReadAhead::~TTempReadAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (reader_.joinable()) reader_.join();
+  for (std::thread& t : parsers_) t.join();
+}
+
+void TTempReadAhead::ReadFile(const std::u16string& path) {
+  bool read = false;
+  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+  std::size_t lineFeeds = 0;
+  std::exception_ptr error;
+  try {
+    platform::LineDecoder decoder([this](std::u16string_view line) {
+      if (!filling_) {
+        {
+          const std::lock_guard lock(mutex_);
+          if (!spare_.empty()) {
+            filling_ = std::move(spare_.back());
+            spare_.pop_back();
+          }
+        }
+        if (!filling_) filling_ = std::make_unique<TempLineBatch>();
+        filling_->text.clear();
+        filling_->ends.clear();
+        filling_->numbers.clear();
+        filling_->parsed = false;
+        filling_->parsing = false;
+      }
+      filling_->text.append(line);
+      filling_->ends.push_back(static_cast<std::uint32_t>(filling_->text.size()));
+      if (filling_->text.size() >= kBatchUnits) Publish();
+    });
+    bool counted = false;
+    read = platform::ReadFileTwice(
+        path, kPieceBytes,
+        [&lineFeeds](std::string_view piece) {
+          lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        },
+        [&](std::string_view piece) {
+          if (!counted) {
+            // The count is known before the first line is taken in.
+            const std::lock_guard lock(mutex_);
+            lineFeeds_ = lineFeeds;
+            counted = true;
+          }
+          decoder.Feed(piece);
+        });
+    if (read) encoding = decoder.Finish();
+  } catch (const Stopped&) {
+    return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // The lines read are taken in, also those before a failure.
+  try {
+    Publish();
+  } catch (const Stopped&) {
+    return;
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    lineFeeds_ = lineFeeds;
+    read_ = read;
+    encoding_ = encoding;
+    readError_ = error;
+    ended_ = true;
+  }
+  changed_.notify_all();
+}
+
+void TTempReadAhead::Publish() {
+  if (!filling_ || filling_->ends.empty()) return;
+  if (parseHere_) {
+    ParseBatch(*filling_);
+    filling_->parsed = true;
+  }
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopping_ || queue_.size() < kBatchesInFlight; });
+    if (stopping_) throw Stopped{};
+    queue_.push_back(std::move(filling_));
+  }
+  changed_.notify_all();
+}
+
+void TTempReadAhead::Parse() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    TempLineBatch* batch = nullptr;
+    changed_.wait(lock, [&] {
+      if (stopping_ || parseError_) return true;
+      for (const std::unique_ptr<TempLineBatch>& b : queue_) {
+        if (!b->parsed && !b->parsing) {
+          batch = b.get();
+          return true;
+        }
+      }
+      return false;
+    });
+    if (stopping_ || parseError_) return;
+    batch->parsing = true;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      ParseBatch(*batch);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    batch->parsing = false;
+    batch->parsed = !error;
+    if (error) parseError_ = error;
+    changed_.notify_all();
+  }
+}
+
+void TTempReadAhead::ParseBatch(TempLineBatch& batch) {
+  batch.numbers.resize(batch.size());
+  for (std::size_t k = 0; k < batch.size(); ++k) {
+    PlainNumbers& n = batch.numbers[k];
+    n.plain = TempLineReader::PlainSegmentNumbers(batch.Line(k), n.v);
+  }
+}
+
+const TempLineBatch* TTempReadAhead::Next() {
+  std::unique_lock lock(mutex_);
+  if (taken_) spare_.push_back(std::move(taken_));
+  changed_.wait(lock, [&] {
+    return parseError_ || (!queue_.empty() && queue_.front()->parsed) || (ended_ && queue_.empty());
+  });
+  if (!queue_.empty() && queue_.front()->parsed) {
+    taken_ = std::move(queue_.front());
+    queue_.erase(queue_.begin());
+    lock.unlock();
+    changed_.notify_all();  // room for the reading thread
+    return taken_.get();
+  }
+  if (parseError_) std::rethrow_exception(parseError_);
+  // Every batch before a failure of the reading thread has been taken in.
+  if (readError_) std::rethrow_exception(readError_);
+  return nullptr;
+}
+
+std::size_t TTempReadAhead::LineFeeds() {
+  const std::lock_guard lock(mutex_);
+  return lineFeeds_;
+}
+
+bool TTempReadAhead::Read() {
+  const std::lock_guard lock(mutex_);
+  return read_;
+}
+
+platform::TextEncoding TTempReadAhead::Encoding() {
+  const std::lock_guard lock(mutex_);
+  return encoding_;
+}
