@@ -11,8 +11,9 @@ namespace {
 
 // The file is read in pieces of this size through one buffer.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-// Units of text to a batch: about 6,000 segment lines, half a megabyte.
-constexpr std::size_t kBatchUnits = std::size_t{1} << 18;
+// Units of text to a batch: about 1,500 segment lines, 128 kB; a few in
+// flight keep the memory beside the entities small.
+constexpr std::size_t kBatchUnits = std::size_t{1} << 16;
 // Batches read and not yet taken in before the reading thread waits.
 constexpr std::size_t kBatchesInFlight = 4;
 
