@@ -110,58 +110,70 @@ uint64_t OrderedBits(double v) {
   return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
 }
 
-// Calls part(begin, end) for the two halves of 0 .. n, the second on another
-// thread when twoThreads and n is large enough to repay starting one (or on
-// this thread when none can be started). part must not throw.
+// How many parts InParts makes of n items for up to threads threads: one
+// unless each part is large enough to repay starting a thread.
+int PartsFor(size_t n, int threads) {
+  constexpr size_t kLeastPerPart = size_t{1} << 15;
+  return static_cast<int>(std::clamp<size_t>(n / kLeastPerPart, 1, std::max(threads, 1)));
+}
+
+// Calls part(begin, end, k) for the parts k = 0 .. parts - 1 of 0 .. n, in
+// order of their items, all but the first on threads of their own (on this
+// thread those that none can be started for). part must not throw.
 template <class Part>
-void InHalves(size_t n, bool twoThreads, const Part& part) {
-  constexpr size_t kLeastForTwo = size_t{1} << 16;
-  const size_t mid = n / 2;
-  if (twoThreads && n >= kLeastForTwo) {
-    try {
-      std::thread other([&] { part(mid, n); });
-      part(0, mid);
-      other.join();
-      return;
-    } catch (const std::system_error&) {
-      // no second thread: both halves here
+void InParts(size_t n, int parts, const Part& part) {
+  const auto bound = [&](int k) {
+    return static_cast<size_t>(static_cast<uint64_t>(n) * static_cast<uint64_t>(k) /
+                               static_cast<uint64_t>(parts));
+  };
+  std::vector<std::thread> others;
+  int started = 1;
+  try {
+    for (; started < parts; ++started) {
+      const int k = started;
+      others.emplace_back([&part, &bound, k] { part(bound(k), bound(k + 1), k); });
     }
+  } catch (const std::system_error&) {
+    // fewer threads: the rest of the parts here
   }
-  part(0, mid);
-  part(mid, n);
+  part(bound(0), bound(1), 0);
+  for (int k = started; k < parts; ++k) part(bound(k), bound(k + 1), k);
+  for (std::thread& t : others) t.join();
 }
 
 // Sorts by the bits from fromBit up, stable: least significant digit first,
 // 11 bits a pass; a pass whose digit is the same throughout is left out.
-// spare is scratch. With twoThreads each half of v is counted and moved on
-// its own thread, the first half's entries ahead of the second's in every
-// digit, which is the order one thread gives.
-void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int fromBit,
-               bool twoThreads) {
+// spare is scratch. With more than one thread each part of v is counted and
+// moved on its own thread, each part's entries ahead of the next one's in
+// every digit, which is the order one thread gives.
+void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int fromBit, int threads) {
   constexpr int kBits = 11;
   constexpr size_t kDigits = size_t{1} << kBits;
   constexpr uint64_t kMask = kDigits - 1;
   if (v.size() < 2) return;
   spare.resize(v.size());
-  std::vector<size_t> start[2] = {std::vector<size_t>(kDigits), std::vector<size_t>(kDigits)};
+  const int parts = PartsFor(v.size(), threads);
+  std::vector<std::vector<size_t>> start(static_cast<size_t>(parts), std::vector<size_t>(kDigits));
   for (int shift = fromBit; shift < 64; shift += kBits) {
-    InHalves(v.size(), twoThreads, [&](size_t begin, size_t end) {
-      std::vector<size_t>& count = start[begin == 0 ? 0 : 1];
+    InParts(v.size(), parts, [&](size_t begin, size_t end, int part) {
+      std::vector<size_t>& count = start[static_cast<size_t>(part)];
       std::fill(count.begin(), count.end(), 0);
       for (size_t k = begin; k < end; ++k) ++count[(v[k] >> shift) & kMask];
     });
     const uint64_t first = (v[0] >> shift) & kMask;
-    if (start[0][first] + start[1][first] == v.size()) continue;
+    size_t inFirst = 0;
+    for (const std::vector<size_t>& count : start) inFirst += count[first];
+    if (inFirst == v.size()) continue;
     size_t sum = 0;
     for (size_t d = 0; d < kDigits; ++d) {
-      const size_t inFirst = start[0][d];
-      const size_t inSecond = start[1][d];
-      start[0][d] = sum;
-      start[1][d] = sum + inFirst;
-      sum += inFirst + inSecond;
+      for (std::vector<size_t>& count : start) {
+        const size_t here = count[d];
+        count[d] = sum;
+        sum += here;
+      }
     }
-    InHalves(v.size(), twoThreads, [&](size_t begin, size_t end) {
-      std::vector<size_t>& at = start[begin == 0 ? 0 : 1];
+    InParts(v.size(), parts, [&](size_t begin, size_t end, int part) {
+      std::vector<size_t>& at = start[static_cast<size_t>(part)];
       for (size_t k = begin; k < end; ++k) spare[at[(v[k] >> shift) & kMask]++] = v[k];
     });
     v.swap(spare);
@@ -272,9 +284,9 @@ class Leaves {
 class BoxTree {
  public:
   // The segments that can take part, i.e. all but dimension segments and
-  // those with a NaN end. With twoThreads the sorts and the filling of the
-  // leaves are shared with a second thread; the tree is the same.
-  BoxTree(const std::vector<TJwwEntLine>& lines, int n, bool twoThreads) : lines_(lines) {
+  // those with a NaN end. With more than one thread the sorts and the
+  // filling of the leaves are shared out; the tree is the same.
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads) : lines_(lines) {
     // The segments in leaf order, kFanout to a leaf. A leaf's segments are
     // tested by their own ends: their boxes are formed where needed rather
     // than kept in a second copy.
@@ -286,9 +298,9 @@ class BoxTree {
     }
     const size_t m = order.size();
     if (m == 0) return;
-    TileOrder(order, twoThreads, [&](uint32_t i) { return WidenedBox(lines[i]); });
+    TileOrder(order, threads, [&](uint32_t i) { return WidenedBox(lines[i]); });
     segments_.ResizePadded(m);
-    InHalves(m, twoThreads, [&](size_t begin, size_t end) {
+    InParts(m, PartsFor(m, threads), [&](size_t begin, size_t end, int) {
       for (size_t k = begin; k < end; ++k)
         segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
     });
@@ -303,7 +315,7 @@ class BoxTree {
     while (level.size() > 1) {
       std::vector<uint32_t> lo(level.size());
       for (size_t k = 0; k < level.size(); ++k) lo[k] = static_cast<uint32_t>(k);
-      TileOrder(lo, twoThreads, [&](uint32_t k) { return level[k].box; });
+      TileOrder(lo, threads, [&](uint32_t k) { return level[k].box; });
       const size_t base = nodes_.size();
       for (uint32_t k : lo) Store(level[k]);
       std::vector<Pending> parents;
@@ -430,7 +442,7 @@ class BoxTree {
   // centre, so every run of kFanout entries is compact in both directions.
   // order: the entries to arrange; boxOf(entry) gives an entry's box.
   template <class BoxOf>
-  static void TileOrder(std::vector<uint32_t>& order, bool twoThreads, const BoxOf& boxOf) {
+  static void TileOrder(std::vector<uint32_t>& order, int threads, const BoxOf& boxOf) {
     const size_t m = order.size();
     if (m == 0) return;
     const size_t groups = (m + kFanout - 1) / kFanout;
@@ -445,18 +457,19 @@ class BoxTree {
     const uint64_t entryMask = (uint64_t{1} << entryBits) - 1;
     const auto withEntry = [&](uint64_t key, uint32_t e) { return (key & ~entryMask) | e; };
     std::vector<uint64_t> keyed(m), spare;
-    InHalves(m, twoThreads, [&](size_t begin, size_t end) {
+    const int parts = PartsFor(m, threads);
+    InParts(m, parts, [&](size_t begin, size_t end, int) {
       for (size_t k = begin; k < end; ++k) {
         const Box b = boxOf(order[k]);
         keyed[k] = withEntry(OrderedBits(Centre(b.lx, b.ux)), order[k]);
       }
     });
-    RadixSort(keyed, spare, entryBits, twoThreads);
+    RadixSort(keyed, spare, entryBits, threads);
     // The slab number above the y centre's leading bits: one more sort
     // orders the slabs and each slab by y.
     int slabBits = 0;
     while ((size_t{1} << slabBits) < slabs) ++slabBits;
-    InHalves(m, twoThreads, [&](size_t begin, size_t end) {
+    InParts(m, parts, [&](size_t begin, size_t end, int) {
       for (size_t k = begin; k < end; ++k) {
         const auto e = static_cast<uint32_t>(keyed[k] & entryMask);
         const Box b = boxOf(e);
@@ -465,7 +478,7 @@ class BoxTree {
         keyed[k] = withEntry(slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits), e);
       }
     });
-    RadixSort(keyed, spare, entryBits, twoThreads);
+    RadixSort(keyed, spare, entryBits, threads);
     for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(keyed[k] & entryMask);
   }
 
@@ -985,6 +998,10 @@ bool ScanTwoThreads(int n, const BoxTree& tree, const Reports& reports, int bloc
   return true;
 }
 
+int TreeThreads() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+}
+
 void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
           const CrossScanOptions& options) {
   if (n < 2) return;
@@ -992,7 +1009,9 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
   if (options.threads == 0) {
     threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
   }
-  const BoxTree tree(lines, n, threaded);
+  // The tree is built by as many threads as there are cores, up to four: the
+  // threads that will take the scan's work are idle meanwhile.
+  const BoxTree tree(lines, n, threaded ? TreeThreads() : 1);
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
   const bool forced = options.blockCrossings > 0;
   if (threaded && ScanTwoThreads(n, tree, reports, steps,

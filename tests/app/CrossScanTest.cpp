@@ -350,6 +350,17 @@ TEST(ScanCrossings, LargeInputMatchesLiteral) {
   ExpectSameAsLiteral(lines, static_cast<int>(lines.size()));
 }
 
+// Large enough for the tree to be built in parts on several threads (the
+// literal scan would take too long here): the scan over it reports exactly
+// what the scan over the tree one thread builds reports.
+TEST(ScanCrossings, TreeBuiltInPartsScansAsTreeBuiltByOneThread) {
+  const std::vector<TJwwEntLine> lines = Shuffled(Plan(200000, 41), 42);
+  const int n = static_cast<int>(lines.size());
+  const std::vector<Event> alone = Trace(Fast({1, 0, 0}), lines, n);
+  ASSERT_GT(alone.size(), lines.size());
+  EXPECT_TRUE(Trace(Fast({2, 0, 0}), lines, n) == alone);
+}
+
 // A callback that throws ends the scan: the exception arrives unchanged, the
 // callbacks before it are exactly the literal ones, none follows, and the
 // next scan runs normally.
