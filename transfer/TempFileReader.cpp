@@ -8,20 +8,12 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "platform/TextScan.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TempLineReader.h"
 #include "transfer/TempReadAhead.h"
 #include "util/MyFunc.h"
-
-namespace {
-
-// The file is read in pieces of this size through one buffer.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-}  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
@@ -77,20 +69,9 @@ bool TempLineReader::ReadFile(TJGdata& g, const std::u16string& fn, int parsers,
       return true;
     }
   }
-  std::size_t lineFeeds = 0;
-  platform::LineDecoder decoder([&g](std::u16string_view line) { g.ReadTempLine(line); });
-  const bool read = platform::ReadFileTwice(
-      fn, kPieceBytes,
-      [&lineFeeds](std::string_view piece) {
-        lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
-      },
-      [&](std::string_view piece) {
-        g.r_Lines = lineFeeds + 1;
-        decoder.Feed(piece);
-      });
-  if (!read) return false;
-  encoding = decoder.Finish();
-  return true;
+  return ReadDecodedLines(
+      fn, [&g](std::size_t lineFeeds) { g.r_Lines = lineFeeds + 1; },
+      [&g](std::u16string_view line) { g.ReadTempLine(line); }, encoding);
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -19,6 +19,26 @@ constexpr std::size_t kBatchesInFlight = 4;
 
 }  // namespace
 
+bool ReadDecodedLines(const std::u16string& path, const std::function<void(std::size_t)>& counted,
+                      const platform::LineFn& line, platform::TextEncoding& encoding) {
+  std::size_t lineFeeds = 0;
+  bool first = true;
+  platform::LineDecoder decoder(line);
+  const bool read = platform::ReadFileTwice(
+      path, kPieceBytes,
+      [&lineFeeds](std::string_view piece) {
+        lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+      },
+      [&](std::string_view piece) {
+        if (first) counted(lineFeeds);
+        first = false;
+        decoder.Feed(piece);
+      });
+  if (!read) return false;
+  encoding = decoder.Finish();
+  return true;
+}
+
 int TTempReadAhead::ParsersFor(unsigned cores) {
   if (cores <= 1) return -1;
   return static_cast<int>(std::min(2u, cores - 2));
@@ -53,45 +73,31 @@ TTempReadAhead::~TTempReadAhead() {
 void TTempReadAhead::ReadFile(const std::u16string& path) {
   bool read = false;
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-  std::size_t lineFeeds = 0;
   std::exception_ptr error;
   try {
-    platform::LineDecoder decoder([this](std::u16string_view line) {
-      if (!filling_) {
-        {
+    read = ReadDecodedLines(
+        path,
+        [this](std::size_t lineFeeds) {
           const std::lock_guard lock(mutex_);
-          if (!spare_.empty()) {
-            filling_ = std::move(spare_.back());
-            spare_.pop_back();
-          }
-        }
-        if (!filling_) filling_ = std::make_unique<TempLineBatch>();
-        filling_->text.clear();
-        filling_->ends.clear();
-        filling_->numbers.clear();
-        filling_->parsed = false;
-        filling_->parsing = false;
-      }
-      filling_->text.append(line);
-      filling_->ends.push_back(static_cast<std::uint32_t>(filling_->text.size()));
-      if (filling_->text.size() >= kBatchUnits) Publish();
-    });
-    bool counted = false;
-    read = platform::ReadFileTwice(
-        path, kPieceBytes,
-        [&lineFeeds](std::string_view piece) {
-          lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+          lineFeeds_ = lineFeeds;
         },
-        [&](std::string_view piece) {
-          if (!counted) {
-            // The count is known before the first line is taken in.
-            const std::lock_guard lock(mutex_);
-            lineFeeds_ = lineFeeds;
-            counted = true;
+        [this](std::u16string_view line) {
+          if (!filling_) {
+            {
+              const std::lock_guard lock(mutex_);
+              if (!spare_.empty()) {
+                filling_ = std::move(spare_.back());
+                spare_.pop_back();
+              }
+            }
+            if (!filling_) filling_ = std::make_unique<TempLineBatch>();
+            filling_->Clear();
           }
-          decoder.Feed(piece);
-        });
-    if (read) encoding = decoder.Finish();
+          filling_->text.append(line);
+          filling_->ends.push_back(static_cast<std::uint32_t>(filling_->text.size()));
+          if (filling_->text.size() >= kBatchUnits) Publish();
+        },
+        encoding);
   } catch (const Stopped&) {
     return;
   } catch (...) {
@@ -107,7 +113,6 @@ void TTempReadAhead::ReadFile(const std::u16string& path) {
   }
   {
     const std::lock_guard lock(mutex_);
-    lineFeeds_ = lineFeeds;
     read_ = read;
     encoding_ = encoding;
     readError_ = error;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,11 +33,27 @@ struct TempLineBatch {
   bool parsed = false;
 
   std::size_t size() const { return ends.size(); }
+  // Empty, for the next lines; the room is kept.
+  void Clear() {
+    text.clear();
+    ends.clear();
+    numbers.clear();
+    parsing = false;
+    parsed = false;
+  }
   std::u16string_view Line(std::size_t k) const {
     const std::uint32_t begin = k == 0 ? 0 : ends[k - 1];
     return std::u16string_view(text).substr(begin, ends[k] - begin);
   }
 };
+
+// Reads the file twice over one handle in pieces: the first pass counts its
+// LF bytes, which go to counted before the first line; the second decodes it
+// and gives every line to line in order. False when the file cannot be opened
+// or read, then without the last line; else encoding gets the one its mark
+// chose.
+bool ReadDecodedLines(const std::u16string& path, const std::function<void(std::size_t)>& counted,
+                      const platform::LineFn& line, platform::TextEncoding& encoding);
 
 class TTempReadAhead {
  public:
