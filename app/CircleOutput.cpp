@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/CrossScan.h"
+
 namespace {
 
 // Points to a slice: about 300 kB of lines for one radius, so the slices in
@@ -34,8 +36,12 @@ std::vector<double> CircleRadii(double R1, double R2, double R3) {
 
 ThreadPlan PlanThreads(unsigned cores) {
   ThreadPlan plan;
-  plan.relay = cores >= 3;
-  plan.circleHelpers = cores <= 3 ? 0 : static_cast<int>(std::min(2u, cores - 3));
+  // The cores the scan leaves go to the duplicate test first, then to the
+  // circles, then to a third deciding thread.
+  const int spare = static_cast<int>(cores) - ScanThreadsFor(cores);
+  plan.dedupThreads = cores >= 3 ? std::clamp(spare, 1, 2) : 0;
+  plan.circleHelpers = std::clamp(spare - plan.dedupThreads, 0, 2);
+  if (spare > plan.dedupThreads + plan.circleHelpers) ++plan.dedupThreads;
   plan.helpersAfterScan = cores >= 2 ? 1 : 0;
   return plan;
 }

@@ -77,15 +77,15 @@ class TCircleWriter {
   std::exception_ptr error_;
 };
 
-// The threads of one run beside the scan's two, from the number of cores:
-// with a core to spare, the crossings go to a relay thread (TCrossingRelay)
-// that runs the duplicate test and writes the circles as they come, with up
-// to two helpers on further cores; without one, the circles are written once
-// the scan has ended, by the calling thread and a helper where there is a
-// second core.
+// The threads of one run beside the scan's (ScanThreadsFor), from the number
+// of cores: with a core to spare, the duplicate test decides the crossings
+// on threads of its own (TDuplicateFilter) and the circles are written as
+// the points come, with helpers on further cores; without one, the circles
+// are written once the scan has ended, by the calling thread and a helper
+// where there is a second core.
 struct ThreadPlan {
-  bool relay = false;
-  int circleHelpers = 0;  // beside the relay
+  int dedupThreads = 0;   // TDuplicateFilter's; none: the calling thread decides
+  int circleHelpers = 0;  // beside the deciding threads
   int helpersAfterScan = 0;
 };
 ThreadPlan PlanThreads(unsigned cores);

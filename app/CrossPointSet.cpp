@@ -38,11 +38,22 @@ int64_t FloorToInt(double t) {
   return static_cast<double>(k) > t ? k - 1 : k;
 }
 
+// Cells to a region's side: a point spans regions only in the first or
+// last cell of one, about one point in a million. Unshifted, the region
+// edges would lie on whole numbers, where drawings put their points and
+// crossings come out a rounding error to either side; shifted by an odd
+// number of cells they lie on no round coordinate, binary or decimal.
+constexpr int kRegionBits = 20;
+constexpr int64_t kRegionShift = 0x2F4A7;
+
 struct AxisKey {
   int64_t cell;
   int64_t other;  // the neighbour cell worth a look, or cell itself
   uint32_t step;  // low 16 bits of the fingerprint step
 };
+
+// The region of a cell along one axis (the shift rounds down).
+int64_t RegionOf(int64_t cell) { return (cell + kRegionShift) >> kRegionBits; }
 
 // The value must be finite.
 AxisKey AxisOf(double v) {
@@ -97,7 +108,11 @@ bool Near(double ax, double ay, double bx, double by) {
 TCrossPointSet::Key TCrossPointSet::KeyOf(double px, double py) {
   const AxisKey x = AxisOf(px);
   const AxisKey y = AxisOf(py);
-  Key k{{CellHash(x.cell, y.cell)}, 1, PrintOf(x, y)};
+  Key k{{CellHash(x.cell, y.cell)},
+        PrintOf(x, y),
+        1,
+        RegionOf(x.other) != RegionOf(x.cell) || RegionOf(y.other) != RegionOf(y.cell),
+        static_cast<uint16_t>(CellHash(RegionOf(x.cell), RegionOf(y.cell)) >> 48)};
   if (x.other != x.cell) k.cells[k.cellCount++] = CellHash(x.other, y.cell);
   if (y.other != y.cell) {
     k.cells[k.cellCount++] = CellHash(x.cell, y.other);
@@ -151,6 +166,12 @@ bool TCrossPointSet::AddIfNew(double px, double py, const Key& key) {
   Insert(key, px, py);
   return true;
 }
+
+bool TCrossPointSet::Contains(double px, double py, const Key& key) const {
+  return count_ != 0 && Has(key, px, py);
+}
+
+void TCrossPointSet::Add(double px, double py, const Key& key) { Insert(key, px, py); }
 
 void TCrossPointSet::Prefetch(const Key& key) {
   if (slots_.empty()) return;

@@ -24,13 +24,14 @@
 // index's crossings are kept as a run, and the block is replayed in index
 // order.
 //
-// With a second core, both threads find the pairs of blocks of outer indices
-// and the calling thread replays each block, in order, into the callbacks:
-// the worker finds blocks ahead, and the caller finds one itself whenever the
-// block it must replay next is not ready. Only finished blocks cross between
-// the threads, under one mutex; the callbacks never leave the calling thread.
-// The keys of the duplicate test (a pure function of each point) are computed
-// by the worker while the caller is behind, else by the caller.
+// With more cores, workers and the calling thread find the pairs of blocks of
+// outer indices and the calling thread replays each block, in order, into the
+// callbacks: the workers find blocks ahead, and the caller finds one itself
+// whenever the block it must replay next is not ready. Only finished blocks
+// cross between the threads, under one mutex; the callbacks never leave the
+// calling thread. The keys of the duplicate test (a pure function of each
+// point) are computed by a worker while the caller is behind, else by the
+// caller.
 #include "app/CrossScan.h"
 
 #include <algorithm>
@@ -783,7 +784,7 @@ constexpr size_t kBlocksInFlight = 12;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
 
-// Two threads share the finding; only the calling thread reports. The outer
+// The workers and the caller share the finding; only the caller reports. The outer
 // indices not yet taken are kept as ranges, lowest first, and whoever takes
 // work takes the lowest: the worker whenever it has a spare block, the caller
 // whenever the block it must report next is still being found, so neither
@@ -823,9 +824,9 @@ class SharedScan {
     } catch (...) {
       error = std::current_exception();
     }
-    {
+    if (error) {
       const std::lock_guard lock(mutex_);
-      error_ = std::move(error);
+      if (!error_) error_ = std::move(error);
     }
     changed_.notify_all();
   }
@@ -964,34 +965,39 @@ class SharedScan {
   std::atomic<bool> stopFlag_{false};
 };
 
-// Stops the worker and waits for it however the caller leaves.
+// Stops the workers and waits for them however the caller leaves.
 class WorkerGuard {
  public:
-  WorkerGuard(SharedScan& scan, std::thread& worker) : scan_(scan), worker_(worker) {}
+  WorkerGuard(SharedScan& scan, std::vector<std::thread>& workers)
+      : scan_(scan), workers_(workers) {}
   WorkerGuard(const WorkerGuard&) = delete;
   WorkerGuard& operator=(const WorkerGuard&) = delete;
   ~WorkerGuard() {
     scan_.Stop();
-    worker_.join();
+    for (std::thread& w : workers_) w.join();
   }
 
  private:
   SharedScan& scan_;
-  std::thread& worker_;
+  std::vector<std::thread>& workers_;
 };
 
-// False when no thread could be started; nothing has been reported then.
-bool ScanTwoThreads(int n, const BoxTree& tree, const Reports& reports, int blockSteps,
-                    int blockCrossings) {
+// The calling thread and up to threads - 1 workers. False when no worker
+// could be started; nothing has been reported then.
+bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int blockSteps,
+                   int blockCrossings, int threads) {
   SharedScan scan(n, tree, blockSteps, blockCrossings, reports.withKeys);
-  std::thread worker;
-  try {
-    worker = std::thread([&scan] { scan.Work(); });
-  } catch (const std::system_error&) {
-    return false;
-  }
+  std::vector<std::thread> workers;
   {
-    const WorkerGuard guard(scan, worker);
+    const WorkerGuard guard(scan, workers);
+    for (int k = 1; k < threads; ++k) {
+      try {
+        workers.emplace_back([&scan] { scan.Work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer workers
+      }
+    }
+    if (workers.empty()) return false;
     scan.Report(reports);
   }
   if (const std::exception_ptr error = scan.Error()) std::rethrow_exception(error);
@@ -1002,20 +1008,21 @@ int TreeThreads() {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
 }
 
+int ScanThreads() { return ScanThreadsFor(std::thread::hardware_concurrency()); }
+
 void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
           const CrossScanOptions& options) {
   if (n < 2) return;
-  bool threaded = options.threads == 2;
-  if (options.threads == 0) {
-    threaded = n >= kThreadedFrom && std::thread::hardware_concurrency() >= 2;
-  }
+  int threads = options.threads;
+  if (threads == 0) threads = n >= kThreadedFrom ? ScanThreads() : 1;
   // The tree is built by as many threads as there are cores, up to four: the
   // threads that will take the scan's work are idle meanwhile.
-  const BoxTree tree(lines, n, threaded ? TreeThreads() : 1);
+  const BoxTree tree(lines, n, threads > 1 ? TreeThreads() : 1);
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
   const bool forced = options.blockCrossings > 0;
-  if (threaded && ScanTwoThreads(n, tree, reports, steps,
-                                 forced ? options.blockCrossings : kSharedBlockCrossings)) {
+  if (threads > 1 &&
+      ScanSharedOut(n, tree, reports, steps,
+                    forced ? options.blockCrossings : kSharedBlockCrossings, threads)) {
     return;
   }
   const auto ownLimit =
@@ -1024,6 +1031,12 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
 }
 
 }  // namespace
+
+int ScanThreadsFor(unsigned cores) {
+  if (cores >= 8) return 4;
+  if (cores >= 6) return 3;
+  return cores >= 2 ? 2 : 1;
+}
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing) {

@@ -20,9 +20,9 @@ using CrossingFn = std::function<void(double px, double py)>;
 // any of the four ends). Duplicates are reported as often as they are found.
 //
 // The callbacks always run on the calling thread, one after another. On a
-// machine with two or more cores a large scan finds the pairs on a second
-// thread too while the calling thread reports them; that thread has ended before
-// ScanCrossings returns or passes on an exception, whether thrown by a
+// machine with two or more cores a large scan finds the pairs on further
+// threads too while the calling thread reports them; those threads have ended
+// before ScanCrossings returns or passes on an exception, whether thrown by a
 // callback or by the search.
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing);
@@ -30,8 +30,9 @@ void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStep
 // How the work is shared out; the defaults suit the program, tests force the
 // other ways through.
 struct CrossScanOptions {
-  // 0: a second thread when the machine and the input are large enough;
-  // 1: the calling thread only; 2: a second thread whatever the input.
+  // 0: as many threads as ScanThreadsFor gives for this machine, when the
+  // input is large enough; 1: the calling thread only; 2 or more: that many,
+  // the calling thread among them, whatever the input.
   int threads = 0;
   // Pairs are found and reported in blocks of outer indices (passing between
   // the threads as such): a block ends after this many outer indices or once
@@ -42,6 +43,11 @@ struct CrossScanOptions {
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing, const CrossScanOptions& options);
+
+// How many threads a large scan takes on a machine with this many cores, the
+// calling thread among them: up to four, leaving cores for the work on the
+// crossings where there are many.
+int ScanThreadsFor(unsigned cores);
 
 // A crossing with its key in the duplicate set (TCrossPointSet::KeyOf; left
 // empty for a point that is not finite).

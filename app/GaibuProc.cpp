@@ -3,7 +3,7 @@
 
 #include "app/CircleOutput.h"
 #include "app/CrossScan.h"
-#include "app/CrossingRelay.h"
+#include "app/DuplicateFilter.h"
 #include "app/Unit1.h"
 #include "platform/FileSystem.h"
 #include "util/MyFunc.h"
@@ -48,19 +48,25 @@ bool TForm1::RunGaibuSteps() {
   SetStatus(u"線分データ参照中です");
   const int n = g.EntLineN;
   const std::u16string total = IntToText(n);
-  // With a core beyond the scan's two, the duplicate test and the circles
-  // take the crossings on a thread of their own, and helpers on further
-  // cores format the circles; otherwise the circles are made once the scan
-  // has ended, on the scan's threads.
+  // With cores beyond the scan's two, the duplicate test takes the crossings
+  // on threads of its own, the circles are written as the points come, and
+  // helpers on further cores format them; otherwise the points are decided
+  // on this thread and the circles made once the scan has ended, on the
+  // scan's threads.
   const ThreadPlan plan = PlanThreads();
-  TCircleWriter circles(g, Radii, plan.relay ? plan.circleHelpers : plan.helpersAfterScan);
-  TCrossingRelay relay([this](const TCrossingRelay::Crossing& c) { pnt.Prefetch(c.key); },
-                       [&](const TCrossingRelay::Crossing& c) {
-                         if (!AddNewCrossPnt(c.x, c.y, c.key)) return;
-                         ++pnn;
-                         if (plan.relay) circles.Add(c.x, c.y);
-                       },
-                       plan.relay);
+  const bool sharedOut = plan.dedupThreads > 0;
+  TCircleWriter circles(g, Radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan);
+  TDuplicateFilter dedup(plan.dedupThreads, [&](double x, double y) {
+    ++pnn;
+    circles.Add(x, y);
+  });
+  const KeyedCrossingFn onCrossing =
+      sharedOut ? KeyedCrossingFn([&](double px, double py, const TCrossPointSet::Key& key) {
+        dedup.Add(px, py, key);
+      })
+                : KeyedCrossingFn([&](double px, double py, const TCrossPointSet::Key& key) {
+                    if (AddNewCrossPnt(px, py, key)) ++pnn;
+                  });
   ScanCrossingsKeyed(
       g.EntLine, n,
       [&](int i) {
@@ -68,17 +74,17 @@ bool TForm1::RunGaibuSteps() {
         if (StatusThrottle.Due(i == 0 || i == n - 2))
           SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
       },
-      [&](double px, double py, const TCrossPointSet::Key& key) { relay.Add(px, py, key); },
-      // Without the relay's thread, the duplicate test's memory is fetched
-      // while earlier crossings are decided.
-      relay.Threaded() ? KeyedCrossingFn{}
-                       : [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
+      onCrossing,
+      // On this thread, the duplicate test's memory is fetched while earlier
+      // crossings are decided.
+      sharedOut ? KeyedCrossingFn{}
+                : [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
       CrossScanOptions{});
-  relay.Finish();
+  dedup.Finish();
 
   StatusThrottle.Due(true);
   SetStatus(u"ファイル生成中です");
-  if (!plan.relay) circles.Add(pnt);
+  if (!sharedOut) circles.Add(pnt);
   circles.Finish();
   pnt.Clear();
   return g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");

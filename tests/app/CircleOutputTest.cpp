@@ -11,6 +11,7 @@
 
 #include "app/CircleOutput.h"
 #include "app/CrossPointSet.h"
+#include "app/CrossScan.h"
 #include "transfer/JwwGaibu.h"
 
 namespace {
@@ -104,6 +105,25 @@ TEST(CircleRadii, FollowTheDialogsRules) {
   };
   for (const RadiiCase& c : cases) {
     EXPECT_EQ(CircleRadii(c.r1, c.r2, c.r3), c.want) << c.name;
+  }
+}
+
+TEST(PlanThreads, GivesTheDuplicateTestAndHelpersOnlyCoresTheScanLeaves) {
+  struct Case {
+    unsigned cores;
+    int scanThreads, dedupThreads, circleHelpers, helpersAfterScan;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 0, 0},  // unknown: as one core
+      {1, 1, 0, 0, 0}, {2, 2, 0, 0, 1}, {3, 2, 1, 0, 1}, {4, 2, 2, 0, 1},  {5, 2, 2, 1, 1},
+      {6, 3, 2, 1, 1}, {8, 4, 2, 2, 1}, {9, 4, 3, 2, 1}, {16, 4, 3, 2, 1},
+  };
+  for (const Case& c : cases) {
+    const ThreadPlan plan = PlanThreads(c.cores);
+    EXPECT_EQ(ScanThreadsFor(c.cores), c.scanThreads) << c.cores;
+    EXPECT_EQ(plan.dedupThreads, c.dedupThreads) << c.cores;
+    EXPECT_EQ(plan.circleHelpers, c.circleHelpers) << c.cores;
+    EXPECT_EQ(plan.helpersAfterScan, c.helpersAfterScan) << c.cores;
   }
 }
 

@@ -44,15 +44,15 @@ void PrintTo(const Event& e, std::ostream* os) {
 }
 
 bool SameKey(const TCrossPointSet::Key& a, const TCrossPointSet::Key& b) {
-  return a.cellCount == b.cellCount && a.print == b.print &&
-         std::equal(a.cells, a.cells + a.cellCount, b.cells);
+  return a.cellCount == b.cellCount && a.print == b.print && a.spansRegions == b.spansRegions &&
+         a.region == b.region && std::equal(a.cells, a.cells + a.cellCount, b.cells);
 }
 
 using ScanFn = std::function<void(const std::vector<TJwwEntLine>&, int, const OuterStepFn&,
                                   const CrossingFn&)>;
 
 // The ways the fast scan can share out its work: on the calling thread, on
-// two threads as the program would, and with blocks so small that outer
+// two and four threads as the program would, and with blocks so small that outer
 // indices and crossings of one index fall on block boundaries.
 struct ScanMode {
   const char* name;
@@ -70,6 +70,8 @@ const ScanMode kModes[] = {
     {"one step a block", {2, 1, 0}},
     {"blocks of 7 steps or 5 crossings", {2, 7, 5}},
     {"blocks of 1 crossing", {2, 64, 1}},
+    {"four threads", {4, 0, 0}},
+    {"four threads, blocks of 7 steps or 5 crossings", {4, 7, 5}},
 };
 
 // The scan as the program runs it, keyed, which also checks that the

@@ -1,0 +1,187 @@
+// TDuplicateFilter keeps exactly the points one TCrossPointSet keeps, in the
+// same order, with any number of threads: crowds of near points, points on
+// the edges between regions (decided against every thread's points), and
+// points that are not finite.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/CrossScanSets.h"
+#include "app/DuplicateFilter.h"
+
+namespace {
+
+using crossscan_sets::Rng;
+using Xy = std::pair<uint64_t, uint64_t>;
+
+struct Pt {
+  double x, y;
+};
+
+// A point on the edge between two regions along x, found from the keys
+// alone: between v and one region's width further on, the region changes
+// once.
+double RegionEdgeAfter(double v) {
+  const auto region = [](double x) { return TCrossPointSet::KeyOf(x, 0.5).region; };
+  double lo = v;
+  double hi = v + 0x1p-12;
+  if (region(lo) == region(hi)) return v;  // the two hashes met: no edge to show
+  for (int k = 0; k < 60; ++k) {
+    const double mid = lo + (hi - lo) / 2;
+    (region(mid) == region(lo) ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+// Points crowding round bases, the first edgeBases of them on a region edge
+// (every other one on a corner, where four regions meet): offsets around
+// the tolerance, so chains of near points form and break.
+std::vector<Pt> Crowd(uint64_t seed, int points, int bases, int edgeBases, double nonFinite) {
+  Rng r(seed);
+  std::vector<Pt> b;
+  for (int k = 0; k < bases; ++k) {
+    Pt base{r.Uniform(-1000, 1000), r.Uniform(-1000, 1000)};
+    if (k < edgeBases) {
+      base.x = RegionEdgeAfter(base.x);
+      if (k % 2 == 1) base.y = RegionEdgeAfter(base.y);
+    }
+    b.push_back(base);
+  }
+  static constexpr double kShifts[] = {0, 0.5e-10, 0.9e-10, 1e-10, 1.1e-10, 1.5e-10, 3e-10};
+  const auto near = [&](double v) {
+    if (r.Chance(0.5)) return v + r.Uniform(-2.5e-10, 2.5e-10);
+    const double s = kShifts[r.Below(static_cast<int>(std::size(kShifts)))];
+    return r.Chance(0.5) ? v + s : v - s;
+  };
+  std::vector<Pt> p;
+  for (int k = 0; k < points; ++k) {
+    const Pt& base = b[static_cast<size_t>(r.Below(bases))];
+    const double x = near(base.x);
+    const double y = near(base.y);
+    if (r.Chance(nonFinite)) {
+      p.push_back({r.Chance(0.5) ? std::numeric_limits<double>::infinity() : x,
+                   std::numeric_limits<double>::quiet_NaN()});
+    } else {
+      p.push_back({x, y});
+    }
+  }
+  return p;
+}
+
+TCrossPointSet::Key KeyOf(const Pt& p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+  return TCrossPointSet::KeyOf(p.x, p.y);
+}
+
+std::vector<Xy> KeptByOneSet(const std::vector<Pt>& points) {
+  TCrossPointSet set;
+  std::vector<Xy> kept;
+  for (const Pt& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (set.AddIfNew(p.x, p.y, KeyOf(p)))
+      kept.push_back({std::bit_cast<uint64_t>(p.x), std::bit_cast<uint64_t>(p.y)});
+  }
+  return kept;
+}
+
+struct Stream {
+  const char* name;
+  uint64_t seed;
+  int points;
+  int bases;
+  int edgeBases;  // on a region edge
+  double nonFinite;
+};
+
+TEST(TDuplicateFilter, KeepsWhatOneSetKeepsInItsOrder) {
+  const Stream streams[] = {
+      // Several chunks of crowds, no edges: every thread decides on its own.
+      {"crowds", 1, 30000, 400, 0, 0.0},
+      // A crowd on an edge among many: the threads catch up before each
+      // point that spans regions, a few hundred points apart.
+      {"a few edges", 2, 30000, 400, 1, 0.001},
+      // Edges all the time: short runs decided on the adding thread.
+      {"edges mostly", 3, 20000, 60, 48, 0.0},
+      // A crowd on a corner and two others: long chains across the edges.
+      {"one corner crowd", 4, 20000, 3, 2, 0.01},
+  };
+  for (const Stream& s : streams) {
+    const std::vector<Pt> points = Crowd(s.seed, s.points, s.bases, s.edgeBases, s.nonFinite);
+    size_t spanning = 0;
+    for (const Pt& p : points) spanning += KeyOf(p).spansRegions ? 1 : 0;
+    if (s.edgeBases > 0) {
+      EXPECT_GT(spanning, 0u) << s.name << ": no point spans regions";
+    }
+    const std::vector<Xy> want = KeptByOneSet(points);
+    for (const int threads : {0, 1, 2, 3, 4}) {
+      std::vector<Xy> got;
+      const std::thread::id adder = std::this_thread::get_id();
+      bool elsewhere = false;
+      TDuplicateFilter filter(threads, [&](double x, double y) {
+        got.push_back({std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)});
+        elsewhere = elsewhere || std::this_thread::get_id() != adder;
+      });
+      for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+      filter.Finish();
+      EXPECT_EQ(filter.Threads(), threads) << s.name;
+      EXPECT_FALSE(elsewhere) << s.name << ", " << threads << " threads";
+      ASSERT_EQ(got.size(), want.size()) << s.name << ", " << threads << " threads";
+      EXPECT_EQ(got, want) << s.name << ", " << threads << " threads";
+    }
+  }
+}
+
+TEST(TDuplicateFilter, PointsComeOutAsTheyAreDecidedNotOnlyAtTheEnd) {
+  // Far more points than the chunks in flight hold: adding must pass the
+  // decided ones on along the way.
+  const std::vector<Pt> points = Crowd(5, 200000, 100000, 0, 0.0);
+  size_t beforeFinish = 0;
+  size_t total = 0;
+  TDuplicateFilter filter(2, [&](double, double) { ++total; });
+  for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+  beforeFinish = total;
+  filter.Finish();
+  EXPECT_GT(beforeFinish, 0u);
+  EXPECT_EQ(total, KeptByOneSet(points).size());
+}
+
+TEST(TDuplicateFilter, AFailureToKeepReachesTheAdder) {
+  const std::vector<Pt> points = Crowd(6, 30000, 20000, 0, 0.0);
+  for (const int threads : {0, 3}) {
+    int kept = 0;
+    TDuplicateFilter filter(threads, [&](double, double) {
+      if (++kept == 5000) throw std::runtime_error("full");
+    });
+    EXPECT_THROW(
+        {
+          for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+          filter.Finish();
+        },
+        std::runtime_error)
+        << threads;
+    EXPECT_EQ(kept, 5000) << threads;
+  }
+}
+
+TEST(TDuplicateFilter, DestroyedWithChunksInFlightStopsCleanly) {
+  const std::vector<Pt> points = Crowd(7, 60000, 50000, 0, 0.0);
+  std::atomic<int> kept{0};
+  {
+    TDuplicateFilter filter(3, [&](double, double) { ++kept; });
+    for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+  }
+  const int atEnd = kept.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(kept.load(), atEnd);
+}
+
+}  // namespace
