@@ -108,17 +108,20 @@ bool Near(double ax, double ay, double bx, double by) {
 TCrossPointSet::Key TCrossPointSet::KeyOf(double px, double py) {
   const AxisKey x = AxisOf(px);
   const AxisKey y = AxisOf(py);
-  Key k{{CellHash(x.cell, y.cell)},
-        PrintOf(x, y),
-        1,
-        RegionOf(x.other) != RegionOf(x.cell) || RegionOf(y.other) != RegionOf(y.cell),
-        static_cast<uint16_t>(CellHash(RegionOf(x.cell), RegionOf(y.cell)) >> 48)};
+  Key k{{CellHash(x.cell, y.cell)}, 1, PrintOf(x, y)};
   if (x.other != x.cell) k.cells[k.cellCount++] = CellHash(x.other, y.cell);
   if (y.other != y.cell) {
     k.cells[k.cellCount++] = CellHash(x.cell, y.other);
     if (x.other != x.cell) k.cells[k.cellCount++] = CellHash(x.other, y.other);
   }
   return k;
+}
+
+TCrossPointSet::Placement TCrossPointSet::PlacementOf(double px, double py) {
+  const AxisKey x = AxisOf(px);
+  const AxisKey y = AxisOf(py);
+  return {static_cast<uint16_t>(CellHash(RegionOf(x.cell), RegionOf(y.cell)) >> 48),
+          RegionOf(x.other) != RegionOf(x.cell) || RegionOf(y.other) != RegionOf(y.cell)};
 }
 
 // Every point of a cell sits in the run of occupied slots that starts at the

@@ -22,19 +22,24 @@ class TCrossPointSet {
   bool AddIfNew(double px, double py);
   // Where a point lives: its cell's hash first, then those of the neighbour
   // cells worth a look, and a fingerprint that rules out most other points
-  // without reading them. Cells are grouped in square regions of 2^20 by
-  // 2^20 cells: region tells which its own cell lies in, and spansRegions
+  // without reading them.
+  struct Key {
+    uint64_t cells[4];
+    uint32_t cellCount;
+    uint32_t print;
+  };
+  // Cells are grouped in square regions of 2^20 by 2^20 cells: region is a
+  // hash of the one the point's own cell lies in, and spansRegions tells
   // whether a neighbour cell worth a look lies in another. A point within
   // the tolerance of a point that spans no regions has its own cell in the
   // same region, so sets that each keep the points of some regions can
   // decide such a point on their own (TDuplicateFilter).
-  struct Key {
-    uint64_t cells[4];
-    uint32_t print;
-    uint8_t cellCount;
+  struct Placement {
+    uint16_t region;
     bool spansRegions;
-    uint16_t region;  // a hash of the region of the point's own cell
   };
+  // The placement of a finite point; a pure function, safe on any thread.
+  static Placement PlacementOf(double px, double py);
   // The key of a finite point; a pure function, safe on any thread.
   static Key KeyOf(double px, double py);
   // AddIfNew with the point's key (KeyOf(px, py)) already at hand.

@@ -7,7 +7,7 @@
 namespace {
 
 // Crossings to a chunk: one hand-over per chunk keeps the locking rare, and
-// a few chunks in flight (about 230 kB each) let the threads run ahead of
+// a few chunks in flight (about 100 kB each) let the threads run ahead of
 // one another for a while.
 constexpr std::size_t kChunkCrossings = std::size_t{1} << 12;
 constexpr std::size_t kChunksInFlight = 8;
@@ -52,14 +52,15 @@ void TDuplicateFilter::Stop() {
   workers_.clear();
 }
 
-void TDuplicateFilter::Add(double x, double y, const TCrossPointSet::Key& key) {
+void TDuplicateFilter::Add(double x, double y) {
   if (!Finite(x, y)) return;
-  const Crossing c{x, y, key};
+  const TCrossPointSet::Placement place = TCrossPointSet::PlacementOf(x, y);
+  const Crossing c{x, y, place.region};
   if (workers_.empty()) {
     DecideHere(c);
     return;
   }
-  if (key.spansRegions) {
+  if (place.spansRegions) {
     // Every earlier crossing is decided first, and this one against every
     // shard, before anything after it.
     if (filling_->crossings.size() >= kHandOverFrom) Submit();
@@ -77,10 +78,11 @@ void TDuplicateFilter::Add(double x, double y, const TCrossPointSet::Key& key) {
 }
 
 void TDuplicateFilter::DecideHere(const Crossing& c) {
+  const TCrossPointSet::Key key = TCrossPointSet::KeyOf(c.x, c.y);
   for (const TCrossPointSet& set : sets_) {
-    if (set.Contains(c.x, c.y, c.key)) return;
+    if (set.Contains(c.x, c.y, key)) return;
   }
-  sets_[ShardOf(c.key)].Add(c.x, c.y, c.key);
+  sets_[ShardOf(c.region)].Add(c.x, c.y, key);
   kept_(c.x, c.y);
 }
 
@@ -127,7 +129,7 @@ void TDuplicateFilter::TakeDecided(std::unique_lock<std::mutex>& lock, bool wait
 void TDuplicateFilter::Emit(const Chunk& chunk) {
   std::vector<std::size_t> at(sets_.size(), 0);
   for (const Crossing& c : chunk.crossings) {
-    const std::size_t s = ShardOf(c.key);
+    const std::size_t s = ShardOf(c.region);
     if (chunk.kept[s][at[s]++] != 0) kept_(c.x, c.y);
   }
 }
@@ -140,7 +142,7 @@ void TDuplicateFilter::Finish() {
 }
 
 void TDuplicateFilter::Work(std::size_t shard) {
-  std::vector<const Crossing*> mine;  // this shard's crossings of a chunk
+  std::vector<Keyed> mine;  // this shard's crossings of a chunk
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock,
@@ -162,19 +164,19 @@ void TDuplicateFilter::Work(std::size_t shard) {
   }
 }
 
-void TDuplicateFilter::Decide(std::size_t shard, Chunk& chunk, std::vector<const Crossing*>& mine) {
+void TDuplicateFilter::Decide(std::size_t shard, Chunk& chunk, std::vector<Keyed>& mine) {
   std::vector<uint8_t>& kept = chunk.kept[shard];
   kept.clear();
   mine.clear();
   for (const Crossing& c : chunk.crossings) {
-    if (ShardOf(c.key) == shard) mine.push_back(&c);
+    if (ShardOf(c.region) == shard) mine.push_back({c.x, c.y, TCrossPointSet::KeyOf(c.x, c.y)});
   }
   TCrossPointSet& set = sets_[shard];
   const std::size_t n = mine.size();
-  for (std::size_t k = 0; k < kLead && k < n; ++k) set.Prefetch(mine[k]->key);
+  for (std::size_t k = 0; k < kLead && k < n; ++k) set.Prefetch(mine[k].key);
   for (std::size_t k = 0; k < n; ++k) {
-    if (k + kLead < n) set.Prefetch(mine[k + kLead]->key);
-    const Crossing& c = *mine[k];
+    if (k + kLead < n) set.Prefetch(mine[k + kLead].key);
+    const Keyed& c = mine[k];
     const bool isNew = !set.Contains(c.x, c.y, c.key);
     if (isNew) set.Add(c.x, c.y, c.key);
     kept.push_back(isNew ? 1 : 0);

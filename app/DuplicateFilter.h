@@ -1,10 +1,9 @@
 // The duplicate test over a stream of crossings, shared out among threads:
-// each thread keeps the points of some of the regions (TCrossPointSet::Key)
-// and decides the crossings whose own cell lies in them. The points come out
-// in the order they went in, exactly those a single TCrossPointSet would
-// keep: a crossing that spans no regions can only be near points of its own
-// region, and the rare one that spans regions is decided once every earlier
-// crossing has been, against all the threads' points.
+// each thread keeps the points of some of the regions
+// (TCrossPointSet::Placement) and decides the crossings whose own cell lies in them. The points
+// come out in the order they went in, exactly those a single TCrossPointSet would keep: a crossing
+// that spans no regions can only be near points of its own region, and the rare one that spans
+// regions is decided once every earlier crossing has been, against all the threads' points.
 #pragma once
 
 #include <condition_variable>
@@ -33,10 +32,9 @@ class TDuplicateFilter {
   TDuplicateFilter(const TDuplicateFilter&) = delete;
   TDuplicateFilter& operator=(const TDuplicateFilter&) = delete;
 
-  // key is TCrossPointSet::KeyOf(x, y) for a finite crossing; a crossing
-  // that is not finite is never kept. Rethrows, on the adding thread, what a
-  // deciding thread threw.
-  void Add(double x, double y, const TCrossPointSet::Key& key);
+  // A crossing that is not finite is never kept. Rethrows, on the adding
+  // thread, what a deciding thread threw.
+  void Add(double x, double y);
   // Returns once every crossing added has been decided and every point kept
   // has gone to kept; rethrows as Add.
   void Finish();
@@ -46,6 +44,11 @@ class TDuplicateFilter {
  private:
   struct Crossing {
     double x, y;
+    uint16_t region;
+  };
+  // One of a shard's crossings with its key, while the shard decides.
+  struct Keyed {
+    double x, y;
     TCrossPointSet::Key key;
   };
   struct Chunk {
@@ -54,10 +57,10 @@ class TDuplicateFilter {
     int pending = 0;                         // shards that have not yet decided
   };
 
-  std::size_t ShardOf(const TCrossPointSet::Key& key) const { return key.region % sets_.size(); }
+  std::size_t ShardOf(uint16_t region) const { return region % sets_.size(); }
   void Submit();
   void Work(std::size_t shard);
-  void Decide(std::size_t shard, Chunk& chunk, std::vector<const Crossing*>& mine);
+  void Decide(std::size_t shard, Chunk& chunk, std::vector<Keyed>& mine);
   // Passes on the decided chunks at the front; with wait, every chunk handed
   // over. Lock held on entry and on return.
   void TakeDecided(std::unique_lock<std::mutex>& lock, bool wait);

@@ -60,26 +60,25 @@ bool TForm1::RunGaibuSteps() {
     ++pnn;
     circles.Add(x, y);
   });
-  const KeyedCrossingFn onCrossing =
-      sharedOut ? KeyedCrossingFn([&](double px, double py, const TCrossPointSet::Key& key) {
-        dedup.Add(px, py, key);
-      })
-                : KeyedCrossingFn([&](double px, double py, const TCrossPointSet::Key& key) {
-                    if (AddNewCrossPnt(px, py, key)) ++pnn;
-                  });
-  ScanCrossingsKeyed(
-      g.EntLine, n,
-      [&](int i) {
-        // The first and last step always show; between them at most one per interval.
-        if (StatusThrottle.Due(i == 0 || i == n - 2))
-          SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
-      },
-      onCrossing,
-      // On this thread, the duplicate test's memory is fetched while earlier
-      // crossings are decided.
-      sharedOut ? KeyedCrossingFn{}
-                : [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
-      CrossScanOptions{});
+  const OuterStepFn onStep = [&](int i) {
+    // The first and last step always show; between them at most one per
+    // interval.
+    if (StatusThrottle.StepDue(i == 0 || i == n - 2))
+      SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
+  };
+  if (sharedOut) {
+    ScanCrossings(g.EntLine, n, onStep, [&](double px, double py) { dedup.Add(px, py); });
+  } else {
+    ScanCrossingsKeyed(
+        g.EntLine, n, onStep,
+        [&](double px, double py, const TCrossPointSet::Key& key) {
+          if (AddNewCrossPnt(px, py, key)) ++pnn;
+        },
+        // The duplicate test's memory is fetched while earlier crossings are
+        // decided.
+        [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
+        CrossScanOptions{});
+  }
   dedup.Finish();
 
   StatusThrottle.Due(true);

@@ -44,8 +44,8 @@ void PrintTo(const Event& e, std::ostream* os) {
 }
 
 bool SameKey(const TCrossPointSet::Key& a, const TCrossPointSet::Key& b) {
-  return a.cellCount == b.cellCount && a.print == b.print && a.spansRegions == b.spansRegions &&
-         a.region == b.region && std::equal(a.cells, a.cells + a.cellCount, b.cells);
+  return a.cellCount == b.cellCount && a.print == b.print &&
+         std::equal(a.cells, a.cells + a.cellCount, b.cells);
 }
 
 using ScanFn = std::function<void(const std::vector<TJwwEntLine>&, int, const OuterStepFn&,

@@ -31,7 +31,7 @@ struct Pt {
 // alone: between v and one region's width further on, the region changes
 // once.
 double RegionEdgeAfter(double v) {
-  const auto region = [](double x) { return TCrossPointSet::KeyOf(x, 0.5).region; };
+  const auto region = [](double x) { return TCrossPointSet::PlacementOf(x, 0.5).region; };
   double lo = v;
   double hi = v + 0x1p-12;
   if (region(lo) == region(hi)) return v;  // the two hashes met: no edge to show
@@ -102,6 +102,31 @@ struct Stream {
   double nonFinite;
 };
 
+// What the sharing out rests on: a point near one that spans no regions
+// has its own cell in that point's region.
+TEST(PlacementOf, NearPointsOfAPointWithinOneRegionShareIt) {
+  Rng r(11);
+  int spanning = 0;
+  for (int k = 0; k < 20000; ++k) {
+    double x = r.Uniform(-3000, 3000);
+    double y = r.Uniform(-3000, 3000);
+    if (r.Chance(0.5)) x = RegionEdgeAfter(x) + r.Uniform(-3e-10, 3e-10);
+    if (r.Chance(0.5)) y = RegionEdgeAfter(y) + r.Uniform(-3e-10, 3e-10);
+    const TCrossPointSet::Placement p = TCrossPointSet::PlacementOf(x, y);
+    if (p.spansRegions) {
+      ++spanning;
+      continue;
+    }
+    for (const double dx : {-1e-10, -0.5e-10, 0.0, 0.5e-10, 1e-10}) {
+      for (const double dy : {-1e-10, 0.0, 1e-10}) {
+        EXPECT_EQ(TCrossPointSet::PlacementOf(x + dx, y + dy).region, p.region)
+            << x << ", " << y << " moved by " << dx << ", " << dy;
+      }
+    }
+  }
+  EXPECT_GT(spanning, 100);
+}
+
 TEST(TDuplicateFilter, KeepsWhatOneSetKeepsInItsOrder) {
   const Stream streams[] = {
       // Several chunks of crowds, no edges: every thread decides on its own.
@@ -117,7 +142,10 @@ TEST(TDuplicateFilter, KeepsWhatOneSetKeepsInItsOrder) {
   for (const Stream& s : streams) {
     const std::vector<Pt> points = Crowd(s.seed, s.points, s.bases, s.edgeBases, s.nonFinite);
     size_t spanning = 0;
-    for (const Pt& p : points) spanning += KeyOf(p).spansRegions ? 1 : 0;
+    for (const Pt& p : points) {
+      const bool finite = std::isfinite(p.x) && std::isfinite(p.y);
+      spanning += finite && TCrossPointSet::PlacementOf(p.x, p.y).spansRegions ? 1 : 0;
+    }
     if (s.edgeBases > 0) {
       EXPECT_GT(spanning, 0u) << s.name << ": no point spans regions";
     }
@@ -130,7 +158,7 @@ TEST(TDuplicateFilter, KeepsWhatOneSetKeepsInItsOrder) {
         got.push_back({std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)});
         elsewhere = elsewhere || std::this_thread::get_id() != adder;
       });
-      for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+      for (const Pt& p : points) filter.Add(p.x, p.y);
       filter.Finish();
       EXPECT_EQ(filter.Threads(), threads) << s.name;
       EXPECT_FALSE(elsewhere) << s.name << ", " << threads << " threads";
@@ -147,7 +175,7 @@ TEST(TDuplicateFilter, PointsComeOutAsTheyAreDecidedNotOnlyAtTheEnd) {
   size_t beforeFinish = 0;
   size_t total = 0;
   TDuplicateFilter filter(2, [&](double, double) { ++total; });
-  for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+  for (const Pt& p : points) filter.Add(p.x, p.y);
   beforeFinish = total;
   filter.Finish();
   EXPECT_GT(beforeFinish, 0u);
@@ -163,7 +191,7 @@ TEST(TDuplicateFilter, AFailureToKeepReachesTheAdder) {
     });
     EXPECT_THROW(
         {
-          for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+          for (const Pt& p : points) filter.Add(p.x, p.y);
           filter.Finish();
         },
         std::runtime_error)
@@ -177,7 +205,7 @@ TEST(TDuplicateFilter, DestroyedWithChunksInFlightStopsCleanly) {
   std::atomic<int> kept{0};
   {
     TDuplicateFilter filter(3, [&](double, double) { ++kept; });
-    for (const Pt& p : points) filter.Add(p.x, p.y, KeyOf(p));
+    for (const Pt& p : points) filter.Add(p.x, p.y);
   }
   const int atEnd = kept.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

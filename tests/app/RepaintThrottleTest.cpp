@@ -92,4 +92,28 @@ TEST(StatusThrottle, SlowStepsAreAllPainted) {
   EXPECT_EQ(run.PeerOf(form.LabelM).TextsPainted(), expected);
 }
 
+// Steps within a millisecond read the clock ever more rarely; once steps
+// slow down, the clock is read again at every one within a stride.
+TEST(TRepaintThrottle, StepDueReadsTheClockRarelyOnlyForFastSteps) {
+  int64_t now = 0;
+  int64_t tick = 0;  // what each reading adds
+  int reads = 0;
+  TRepaintThrottle t([&] {
+    ++reads;
+    return now += tick;
+  });
+  int due = 0;
+  for (int i = 0; i < 10000; ++i) due += t.StepDue(i == 0) ? 1 : 0;
+  EXPECT_LE(reads, 10000 / TRepaintThrottle::kMostStride + 8);
+  EXPECT_EQ(due, 1);
+
+  tick = TRepaintThrottle::kIntervalMs;
+  int steps = 0;
+  while (!t.StepDue(false)) ++steps;
+  EXPECT_LT(steps, TRepaintThrottle::kMostStride);
+  reads = 0;
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(t.StepDue(false)) << i;
+  EXPECT_EQ(reads, 20);
+}
+
 }  // namespace
