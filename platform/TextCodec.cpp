@@ -215,13 +215,6 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
   return lines;
 }
 
-namespace {
-
-struct Mark {
-  TextEncoding encoding;
-  std::size_t length;
-};
-
 Mark FindByteOrderMark(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return {TextEncoding::Utf8, 3};
   if (bytes.starts_with("\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
@@ -243,18 +236,14 @@ std::u16string DecodeAs(TextEncoding encoding, std::string_view bytes) {
   return DecodeAnsi(bytes);
 }
 
-// Where a piece of text may end: just after the last LF that is a character
-// of its own, so that no character and no CR LF pair is ever cut; 0 when
-// there is none after the first `from` bytes (which are known to hold none).
-// In the byte encodings a LF after a byte below 80 hex stands alone: only
-// such a byte cannot start a double-byte character (Windows' CP932 decoder
-// takes a lead byte and a following LF as one invalid character). The text
-// always starts on a character that follows a LF, or at its beginning.
 bool IsUtf16(TextEncoding encoding) {
   return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
 }
 
-std::size_t LastCut(std::string_view text, std::size_t from, TextEncoding encoding) {
+// In the byte encodings a LF after a byte below 80 hex stands alone: only
+// such a byte cannot start a double-byte character (Windows' CP932 decoder
+// takes a lead byte and a following LF as one invalid character).
+std::size_t LastLineCut(std::string_view text, std::size_t from, TextEncoding encoding) {
   if (IsUtf16(encoding)) {
     const std::size_t lfAt = encoding == TextEncoding::Utf16LE ? 0 : 1;
     for (std::size_t i = text.size() & ~std::size_t{1}; i >= from + 2; i -= 2) {
@@ -269,8 +258,6 @@ std::size_t LastCut(std::string_view text, std::size_t from, TextEncoding encodi
   return 0;
 }
 
-}  // namespace
-
 LineDecoder::LineDecoder(LineFn fn) : fn_(std::move(fn)) {}
 
 void LineDecoder::Feed(std::string_view bytes) {
@@ -283,7 +270,7 @@ void LineDecoder::Feed(std::string_view bytes) {
     encoding_ = mark.encoding;
     pending_.erase(0, mark.length);
   }
-  Decode(LastCut(pending_, scanned_, *encoding_));
+  Decode(LastLineCut(pending_, scanned_, *encoding_));
   // What is left after the last cut holds none: a long line is searched once.
   scanned_ = IsUtf16(*encoding_) ? pending_.size() & ~std::size_t{1} : pending_.size();
 }

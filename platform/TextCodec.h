@@ -41,6 +41,22 @@ struct DecodedText {
 // that order); without one the bytes are ANSI. The mark is not part of text.
 DecodedText DecodeWithByteOrderMark(std::string_view bytes);
 
+// The mark at the start of bytes, as DecodeWithByteOrderMark chooses by it
+// (length 0 and Ansi without one).
+struct Mark {
+  TextEncoding encoding;
+  std::size_t length;
+};
+Mark FindByteOrderMark(std::string_view bytes);
+std::u16string DecodeAs(TextEncoding encoding, std::string_view bytes);
+bool IsUtf16(TextEncoding encoding);
+// Where a text after its mark, or a part of it starting at such a cut, may
+// be cut so that each part decodes on its own (DecodeAs) exactly as within
+// the whole: just after the last LF that is a character of its own, so that
+// no character and no CR LF pair is ever cut; 0 when there is none after the
+// first `from` bytes (which are known to hold none).
+std::size_t LastLineCut(std::string_view text, std::size_t from, TextEncoding encoding);
+
 // Calls fn(line) for every line of text, in order, with views into text:
 // lines end at CR LF, LF or CR (LF CR makes an empty line between), a final
 // line end adds no empty line, and NUL ends the text. True when a NUL ended it.

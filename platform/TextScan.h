@@ -20,6 +20,26 @@ inline std::size_t AsciiRunEnd(const char* bytes, std::size_t i, std::size_t n) 
   return i;
 }
 
+// How many of the bytes are LF, a word at a time: a zero byte of w ^ LFs
+// gets its top bit from the sum below, exactly, with no carry across bytes;
+// the product adds up those bits in the top byte (no bit-count instruction
+// in the baseline instruction set).
+inline std::size_t CountLineFeeds(const char* bytes, std::size_t n) {
+  constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0Au;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, bytes + i, sizeof w);
+    const std::uint64_t x = w ^ kLineFeeds;
+    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    count += static_cast<std::size_t>(((zero >> 7) * 0x0101010101010101u) >> 56);
+  }
+  for (; i < n; ++i) count += bytes[i] == '\n' ? 1 : 0;
+  return count;
+}
+
 // Four UTF-16 units as the 16-bit lanes of one word (their order in it does
 // not matter to the tests below).
 inline std::uint64_t FourUnits(const char16_t* units) {

@@ -5,17 +5,18 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
+#include "platform/TextScan.h"
 #include "transfer/TempLineReader.h"
 
 namespace {
 
 // The file is read in pieces of this size through one buffer.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-// Units of text to a batch: about 1,500 segment lines, 128 kB; a few in
-// flight keep the memory beside the entities small.
-constexpr std::size_t kBatchUnits = std::size_t{1} << 16;
+// Bytes to a batch: about 1,500 segment lines, 200 kB once decoded; a few
+// in flight keep the memory beside the entities small.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
 // Batches read and not yet taken in before the reading thread waits.
-constexpr std::size_t kBatchesInFlight = 4;
+constexpr std::size_t kBatchesInFlight = 8;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ bool ReadDecodedLines(const std::u16string& path, const std::function<void(std::
   const bool read = platform::ReadFileTwice(
       path, kPieceBytes,
       [&lineFeeds](std::string_view piece) {
-        lineFeeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        lineFeeds += platform::CountLineFeeds(piece.data(), piece.size());
       },
       [&](std::string_view piece) {
         if (first) counted(lineFeeds);
@@ -41,7 +42,7 @@ bool ReadDecodedLines(const std::u16string& path, const std::function<void(std::
 
 int TTempReadAhead::ParsersFor(unsigned cores) {
   if (cores <= 1) return -1;
-  return static_cast<int>(std::min(2u, cores - 2));
+  return static_cast<int>(std::min(4u, cores - 2));
 }
 
 TTempReadAhead::TTempReadAhead(const std::u16string& path, int parsers) {
@@ -72,32 +73,39 @@ TTempReadAhead::~TTempReadAhead() {
 
 void TTempReadAhead::ReadFile(const std::u16string& path) {
   bool read = false;
-  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
   std::exception_ptr error;
   try {
-    read = ReadDecodedLines(
-        path,
-        [this](std::size_t lineFeeds) {
-          const std::lock_guard lock(mutex_);
-          lineFeeds_ = lineFeeds;
+    // The mark is looked for once three bytes have come, or at the end.
+    std::string head;
+    bool marked = false;
+    const auto mark = [&] {
+      const platform::Mark m = platform::FindByteOrderMark(head);
+      textEncoding_ = m.encoding;
+      marked = true;
+      Take(std::string_view(head).substr(m.length));
+      head = {};
+    };
+    std::size_t lineFeeds = 0;
+    bool first = true;
+    read = platform::ReadFileTwice(
+        path, kPieceBytes,
+        [&lineFeeds](std::string_view piece) {
+          lineFeeds += platform::CountLineFeeds(piece.data(), piece.size());
         },
-        [this](std::u16string_view line) {
-          if (!filling_) {
-            {
-              const std::lock_guard lock(mutex_);
-              if (!spare_.empty()) {
-                filling_ = std::move(spare_.back());
-                spare_.pop_back();
-              }
-            }
-            if (!filling_) filling_ = std::make_unique<TempLineBatch>();
-            filling_->Clear();
+        [&](std::string_view piece) {
+          if (first) {
+            const std::lock_guard lock(mutex_);
+            lineFeeds_ = lineFeeds;
           }
-          filling_->text.append(line);
-          filling_->ends.push_back(static_cast<std::uint32_t>(filling_->text.size()));
-          if (filling_->text.size() >= kBatchUnits) Publish();
-        },
-        encoding);
+          first = false;
+          if (marked) {
+            Take(piece);
+            return;
+          }
+          head += piece;
+          if (head.size() >= 3) mark();
+        });
+    if (!marked) mark();
   } catch (const Stopped&) {
     return;
   } catch (...) {
@@ -114,15 +122,54 @@ void TTempReadAhead::ReadFile(const std::u16string& path) {
   {
     const std::lock_guard lock(mutex_);
     read_ = read;
-    encoding_ = encoding;
+    encoding_ = textEncoding_;
     readError_ = error;
     ended_ = true;
   }
   changed_.notify_all();
 }
 
+void TTempReadAhead::Take(std::string_view bytes) {
+  const auto noCutIn = [this](std::size_t held) {
+    return platform::IsUtf16(textEncoding_) ? held & ~std::size_t{1} : held;
+  };
+  while (!bytes.empty()) {
+    if (!filling_) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (!spare_.empty()) {
+          filling_ = std::move(spare_.back());
+          spare_.pop_back();
+        }
+      }
+      if (!filling_) filling_ = std::make_unique<TempLineBatch>();
+      filling_->Clear();
+      searched_ = 0;
+    }
+    std::string& b = filling_->bytes;
+    // Up to the batch's size; past it only while a long line has no cut yet.
+    const std::size_t room = b.size() < kBatchBytes ? kBatchBytes - b.size() : bytes.size();
+    const std::size_t taken = std::min(room, bytes.size());
+    b.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (b.size() < kBatchBytes) return;
+    const std::size_t cut = platform::LastLineCut(b, searched_, textEncoding_);
+    if (cut == 0) {
+      searched_ = noCutIn(b.size());  // a long line is searched once
+      continue;
+    }
+    // What follows the last cut, the start of a line, begins the next batch.
+    std::string rest = b.substr(cut);
+    b.resize(cut);
+    Publish();
+    filling_ = nullptr;
+    Take(rest);
+    searched_ = noCutIn(rest.size());
+  }
+}
+
 void TTempReadAhead::Publish() {
-  if (!filling_ || filling_->ends.empty()) return;
+  if (!filling_ || filling_->bytes.empty()) return;
   if (parseHere_) {
     ParseBatch(*filling_);
     filling_->parsed = true;
@@ -167,7 +214,16 @@ void TTempReadAhead::Parse() {
   }
 }
 
-void TTempReadAhead::ParseBatch(TempLineBatch& batch) {
+void TTempReadAhead::ParseBatch(TempLineBatch& batch) const {
+  batch.text = platform::DecodeAs(textEncoding_, batch.bytes);
+  batch.begins.clear();
+  batch.ends.clear();
+  const char16_t* const start = batch.text.data();
+  batch.endsText = platform::ForEachLine(batch.text, [&](std::u16string_view line) {
+    const auto begin = static_cast<std::uint32_t>(line.data() - start);
+    batch.begins.push_back(begin);
+    batch.ends.push_back(begin + static_cast<std::uint32_t>(line.size()));
+  });
   batch.numbers.resize(batch.size());
   for (std::size_t k = 0; k < batch.size(); ++k) {
     PlainNumbers& n = batch.numbers[k];
@@ -177,21 +233,26 @@ void TTempReadAhead::ParseBatch(TempLineBatch& batch) {
 
 const TempLineBatch* TTempReadAhead::Next() {
   std::unique_lock lock(mutex_);
-  if (taken_) spare_.push_back(std::move(taken_));
-  changed_.wait(lock, [&] {
-    return parseError_ || (!queue_.empty() && queue_.front()->parsed) || (ended_ && queue_.empty());
-  });
-  if (!queue_.empty() && queue_.front()->parsed) {
-    taken_ = std::move(queue_.front());
-    queue_.erase(queue_.begin());
-    lock.unlock();
-    changed_.notify_all();  // room for the reading thread
-    return taken_.get();
+  for (;;) {
+    if (taken_) spare_.push_back(std::move(taken_));
+    changed_.wait(lock, [&] {
+      return parseError_ || (!queue_.empty() && queue_.front()->parsed) ||
+             (ended_ && queue_.empty());
+    });
+    if (!queue_.empty() && queue_.front()->parsed) {
+      taken_ = std::move(queue_.front());
+      queue_.erase(queue_.begin());
+      changed_.notify_all();  // room for the reading thread
+      // A NUL ends the whole text: what comes after it is read, not taken in.
+      if (textEnded_) continue;
+      textEnded_ = taken_->endsText;
+      return taken_.get();
+    }
+    if (parseError_) std::rethrow_exception(parseError_);
+    // Every batch before a failure of the reading thread has been taken in.
+    if (readError_) std::rethrow_exception(readError_);
+    return nullptr;
   }
-  if (parseError_) std::rethrow_exception(parseError_);
-  // Every batch before a failure of the reading thread has been taken in.
-  if (readError_) std::rethrow_exception(readError_);
-  return nullptr;
 }
 
 std::size_t TTempReadAhead::LineFeeds() {

@@ -1,6 +1,7 @@
-// Internal to the transfer-file reader: reading, decoding and splitting a
-// large file ahead of the thread that takes in its records, and reading the
-// numbers of its plain segment lines meanwhile, on threads of their own.
+// Internal to the transfer-file reader: reading a large file ahead of the
+// thread that takes in its records, and decoding it, splitting it into lines
+// and reading the numbers of its plain segment lines meanwhile, on threads
+// of their own.
 #pragma once
 
 #include <condition_variable>
@@ -24,26 +25,33 @@ struct PlainNumbers {
   bool plain;
 };
 
-// Consecutive lines of the file, decoded, with their numbers read.
+// Consecutive lines of the file: their bytes as read, cut where they decode
+// on their own; once parsed, decoded, split into lines and with their
+// numbers read.
 struct TempLineBatch {
-  std::u16string text;              // the lines back to back
-  std::vector<std::uint32_t> ends;  // where each line ends in text
+  std::string bytes;
+  std::u16string text;                // the bytes decoded, line ends and all
+  std::vector<std::uint32_t> begins;  // where each line starts in text
+  std::vector<std::uint32_t> ends;    // and where it ends, before its line end
   std::vector<PlainNumbers> numbers;
-  bool parsing = false;  // a parser has it
+  bool endsText = false;  // a NUL ended the text within these lines
+  bool parsing = false;   // a parser has it
   bool parsed = false;
 
   std::size_t size() const { return ends.size(); }
   // Empty, for the next lines; the room is kept.
   void Clear() {
+    bytes.clear();
     text.clear();
+    begins.clear();
     ends.clear();
     numbers.clear();
+    endsText = false;
     parsing = false;
     parsed = false;
   }
   std::u16string_view Line(std::size_t k) const {
-    const std::uint32_t begin = k == 0 ? 0 : ends[k - 1];
-    return std::u16string_view(text).substr(begin, ends[k] - begin);
+    return std::u16string_view(text).substr(begins[k], ends[k] - begins[k]);
   }
 };
 
@@ -86,13 +94,19 @@ class TTempReadAhead {
   struct Stopped {};
 
   void ReadFile(const std::u16string& path);
+  // Takes the next bytes of the text (after its mark) into the batch being
+  // filled, and publishes it once it is large enough and can be cut.
+  void Take(std::string_view bytes);
   void Parse();
   void Publish();
-  static void ParseBatch(TempLineBatch& batch);
+  void ParseBatch(TempLineBatch& batch) const;
 
   std::thread reader_;
   std::vector<std::thread> parsers_;
   std::unique_ptr<TempLineBatch> filling_;  // the reading thread's
+  std::size_t searched_ = 0;                // bytes of filling_ known to hold no cut
+  // Chosen by the mark before the first batch is published.
+  platform::TextEncoding textEncoding_ = platform::TextEncoding::Ansi;
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -102,7 +116,8 @@ class TTempReadAhead {
   std::unique_ptr<TempLineBatch> taken_;
   std::vector<std::unique_ptr<TempLineBatch>> spare_;
   std::size_t lineFeeds_ = 0;
-  bool ended_ = false;  // the reading thread has published its last batch
+  bool textEnded_ = false;  // Next has given the batch a NUL ended
+  bool ended_ = false;      // the reading thread has published its last batch
   bool read_ = false;
   platform::TextEncoding encoding_ = platform::TextEncoding::Ansi;
   bool stopping_ = false;

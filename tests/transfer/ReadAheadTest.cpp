@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/TextCodec.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TJGdataTestAccess.h"
 #include "transfer/TempLineReader.h"
@@ -87,37 +88,73 @@ Loaded Load(const TempDir& dir, const std::u16string& file, int parsers, TJGdata
   return l;
 }
 
+// The UTF-8 file (its mark left off) as UTF-16 with its mark.
+std::string AsUtf16(const std::string& utf8File, bool bigEndian) {
+  const std::u16string text = platform::DecodeUtf8(utf8File.substr(3));
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t u : text) {
+    const char hi = static_cast<char>(u >> 8);
+    const char lo = static_cast<char>(u & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+struct FileCase {
+  const char* name;
+  std::string bytes;
+};
+
+std::vector<FileCase> Files() {
+  std::vector<FileCase> files = {
+      {"ANSI, CR LF", MixedFile(false, "\r\n")},
+      {"ANSI, CR", MixedFile(false, "\r")},
+      {"UTF-8, CR LF", MixedFile(true, "\r\n")},
+      {"UTF-8, CR", MixedFile(true, "\r")},
+      {"UTF-16LE", AsUtf16(MixedFile(true, "\r\n"), false)},
+      {"UTF-16BE", AsUtf16(MixedFile(true, "\r\n"), true)},
+  };
+  // A lead byte before a LF, which the decoder takes as one character, and
+  // so no place to cut; and a NUL half way, which ends the text there.
+  std::string leads = MixedFile(false, "\r\n");
+  for (std::size_t at = 1000; at < leads.size(); at += 20011) {
+    const std::size_t lf = leads.find('\n', at);
+    if (lf != std::string::npos) leads[lf - 1] = '\x81';
+  }
+  files.push_back({"ANSI, lead bytes before LF", leads});
+  std::string nul = MixedFile(false, "\r\n");
+  nul[nul.size() / 2] = '\0';
+  files.push_back({"ANSI, NUL half way", nul});
+  return files;
+}
+
 TEST(TempReadAhead, TakesInWhatOneThreadTakesIn) {
-  for (const bool utf8 : {false, true}) {
-    for (const std::string nl : {"\r\n", "\r"}) {
-      TempDir dir;
-      const std::u16string file = dir.File(u"JWC_TEMP.TXT");
-      WriteBytes(std::filesystem::path(file), MixedFile(utf8, nl));
-      TJGdata want;
-      const Loaded alone = Load(dir, file, -1, want);
-      ASSERT_TRUE(alone.read);
-      ASSERT_GT(want.EntLineN, 50000);
-      for (const int parsers : {0, 1, 2}) {
-        const std::string where = "utf8 " + std::to_string(utf8) + ", line end " +
-                                  std::to_string(nl.size()) + ", parsers " +
-                                  std::to_string(parsers);
-        TJGdata got;
-        const Loaded ahead = Load(dir, file, parsers, got);
-        EXPECT_TRUE(ahead.read) << where;
-        EXPECT_EQ(ahead.encoding, alone.encoding) << where;
-        EXPECT_EQ(got.EntN, want.EntN) << where;
-        EXPECT_EQ(TJGdataTestAccess::LineNo(got), TJGdataTestAccess::LineNo(want)) << where;
-        ASSERT_EQ(got.EntLineN, want.EntLineN) << where;
-        for (int i = 0; i < want.EntLineN; ++i) {
-          const TJwwEntLine& a = got.EntLine[static_cast<std::size_t>(i)];
-          const TJwwEntLine& b = want.EntLine[static_cast<std::size_t>(i)];
-          ASSERT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
-                      a.CrvNo == b.CrvNo && a.att.Attr == b.att.Attr && a.att.Col == b.att.Col &&
-                      a.att.Lay == b.att.Lay)
-              << where << ", segment " << i;
-        }
-        EXPECT_TRUE(ahead.emitted == alone.emitted) << where;
+  for (const FileCase& f : Files()) {
+    TempDir dir;
+    const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+    WriteBytes(std::filesystem::path(file), f.bytes);
+    TJGdata want;
+    const Loaded alone = Load(dir, file, -1, want);
+    ASSERT_TRUE(alone.read) << f.name;
+    ASSERT_GT(want.EntLineN, 20000) << f.name;
+    for (const int parsers : {0, 1, 2, 4}) {
+      const std::string where = std::string(f.name) + ", parsers " + std::to_string(parsers);
+      TJGdata got;
+      const Loaded ahead = Load(dir, file, parsers, got);
+      EXPECT_TRUE(ahead.read) << where;
+      EXPECT_EQ(ahead.encoding, alone.encoding) << where;
+      EXPECT_EQ(got.EntN, want.EntN) << where;
+      EXPECT_EQ(TJGdataTestAccess::LineNo(got), TJGdataTestAccess::LineNo(want)) << where;
+      ASSERT_EQ(got.EntLineN, want.EntLineN) << where;
+      for (int i = 0; i < want.EntLineN; ++i) {
+        const TJwwEntLine& a = got.EntLine[static_cast<std::size_t>(i)];
+        const TJwwEntLine& b = want.EntLine[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+                    a.CrvNo == b.CrvNo && a.att.Attr == b.att.Attr && a.att.Col == b.att.Col &&
+                    a.att.Lay == b.att.Lay)
+            << where << ", segment " << i;
       }
+      EXPECT_TRUE(ahead.emitted == alone.emitted) << where;
     }
   }
 }
@@ -147,7 +184,7 @@ TEST(TempReadAhead, ParsersOnlyOnCoresBeyondTheTwo) {
   const struct {
     unsigned cores;
     int parsers;
-  } cases[] = {{0, -1}, {1, -1}, {2, 0}, {3, 1}, {4, 2}, {16, 2}};
+  } cases[] = {{0, -1}, {1, -1}, {2, 0}, {3, 1}, {4, 2}, {6, 4}, {16, 4}};
   for (const auto& c : cases) EXPECT_EQ(TTempReadAhead::ParsersFor(c.cores), c.parsers) << c.cores;
 }
 
