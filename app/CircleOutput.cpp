@@ -48,8 +48,9 @@ ThreadPlan PlanThreads(unsigned cores) {
 
 ThreadPlan PlanThreads() { return PlanThreads(std::thread::hardware_concurrency()); }
 
-TCircleWriter::TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers)
-    : g_(g), radii_(std::move(radii)) {
+TCircleWriter::TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers,
+                             TStreamedSave* stream)
+    : g_(g), stream_(stream), radii_(std::move(radii)) {
   filling_.reserve(kSlicePoints);
   for (int k = 0; k < helpers; ++k) {
     try {
@@ -143,6 +144,7 @@ void TCircleWriter::AppendFinished(std::unique_lock<std::mutex>& lock) {
     std::exception_ptr error;
     try {
       g_.SendBatch(slice->batch);
+      if (stream_) stream_->Add(slice->batch);
     } catch (...) {
       error = std::current_exception();
     }

@@ -13,6 +13,7 @@
 #include "app/CrossPointSet.h"
 #include "transfer/CommandBatch.h"
 #include "transfer/JwwGaibu.h"
+#include "transfer/StreamedSave.h"
 
 // The radii each point gets, in order: R1 when it can be written at all (an
 // overflowed, infinite radius cannot); R2 and R3 likewise when they exceed
@@ -32,7 +33,9 @@ std::vector<double> CircleRadii(double R1, double R2, double R3);
 // slices are held at a time beside the buffer.
 class TCircleWriter {
  public:
-  TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers);
+  // stream, where given, takes each slice right after g does.
+  TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers,
+                TStreamedSave* stream = nullptr);
   // Stops and joins the helpers; what was not finished is not written.
   ~TCircleWriter();
   TCircleWriter(const TCircleWriter&) = delete;
@@ -62,6 +65,7 @@ class TCircleWriter {
   void StopHelpers();
 
   TJGdata& g_;
+  TStreamedSave* const stream_;
   const std::vector<double> radii_;
   std::vector<TCrossPointSet::Point> filling_;
   std::vector<std::thread> helpers_;

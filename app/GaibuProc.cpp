@@ -55,7 +55,10 @@ bool TForm1::RunGaibuSteps() {
   // scan's threads.
   const ThreadPlan plan = PlanThreads();
   const bool sharedOut = plan.dedupThreads > 0;
-  TCircleWriter circles(g, Radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan);
+  // The answer goes to the disk as it is made; it replaces the file only
+  // once it is complete.
+  TStreamedSave save(g, ExePath + u"JWC_TEMP.TXT");
+  TCircleWriter circles(g, Radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan, &save);
   TDuplicateFilter dedup(plan.dedupThreads, [&](double x, double y) {
     ++pnn;
     circles.Add(x, y);
@@ -86,7 +89,7 @@ bool TForm1::RunGaibuSteps() {
   if (!sharedOut) circles.Add(pnt);
   circles.Finish();
   pnt.Clear();
-  return g.SaveTempFile(ExePath + u"JWC_TEMP.TXT");
+  return save.Commit();
 }
 
 void TForm1::AddCrossPnt(double px, double py) {

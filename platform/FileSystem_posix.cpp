@@ -64,6 +64,8 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr std::size_t kFlushStep = std::size_t{8} << 20;
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -234,7 +236,19 @@ bool ReplaceThroughTemporary(const std::u16string& path,
   bool ok = false;
   try {
     errno = 0;
-    ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
+    // Every few megabytes what was written is flushed to the disk: written
+    // while more content is being made, it leaves the flush at the end only
+    // the last of it to wait for.
+    std::size_t unflushed = 0;
+    ok = produce([&](std::string_view piece) {
+      if (!WriteAll(fd, piece)) return false;
+      unflushed += piece.size();
+      if (unflushed >= kFlushStep) {
+        if (fdatasync(fd) != 0) return false;
+        unflushed = 0;
+      }
+      return true;
+    });
     if (!ok) failed(FaultOf(errno));
   } catch (const std::bad_alloc&) {
     failed(WriteFault::NoMemory);

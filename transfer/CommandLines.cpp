@@ -103,6 +103,7 @@ void TCommandLines::PutBytes(const char* bytes, std::size_t n) {
 }
 
 void TCommandLines::TruncateLines(std::size_t lines) {
+  ++rewrites_;
   bytes_ = Begin(lines);
   ends_.truncate(lines);
   blocks_.resize((bytes_ + kBlockSize - 1) >> kBlockBits);
@@ -138,6 +139,7 @@ void TCommandLines::ForEachPiece(std::size_t n,
 }
 
 void TCommandLines::clear() {
+  ++rewrites_;
   std::vector<std::unique_ptr<char[]>>().swap(blocks_);
   ends_.clear();
   bytes_ = 0;

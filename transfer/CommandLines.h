@@ -38,6 +38,10 @@ class TCommandLines {
 
   // Drops every line and gives all memory back.
   void clear();
+  // How many times lines stored were dropped (by clear, or by an append that
+  // overwrote them): a copy made along the way still holds if this is
+  // unchanged.
+  std::uint64_t Rewrites() const { return rewrites_; }
   std::size_t HeldBytes() const;
 
  private:
@@ -89,4 +93,5 @@ class TCommandLines {
   std::size_t bytes_ = 0;  // bytes used, across blocks
   LineEnds ends_;
   std::size_t slots_ = 0;
+  std::uint64_t rewrites_ = 0;
 };

@@ -1,0 +1,143 @@
+// TStreamedSave writes exactly the file SaveTempFile writes, in both
+// encodings; leaves the file alone until Commit and removes its temporary
+// file when abandoned; and saves the usual way when the buffer no longer
+// holds just what was streamed, or when the file cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TestSupport.h"
+#include "platform/FileSystem.h"
+#include "transfer/CommandBatch.h"
+#include "transfer/JwwGaibu.h"
+#include "transfer/StreamedSave.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+constexpr char kOriginal[] = "hq\r\n 0 0 10 10\r\n";
+
+// The buffer of a run: attributes, a comment that is not ASCII, and then
+// circles in batches, some given to the stream.
+struct CircleRun {
+  TJGdata g;
+  std::vector<TCommandBatch> batches;
+
+  explicit CircleRun(bool utf8) {
+    g.MojiCode = utf8;
+    g.S_Init();
+    g.S_Col(3, 1);
+    g.S_Comment(u"交点 ①");
+    for (int b = 0; b < 40; ++b) {
+      TCommandBatch batch;
+      for (int k = 0; k < 3000; ++k) batch.S_Circle(b * 0.5 + k, -k * 0.25, 1.5);
+      batches.push_back(batch);
+    }
+  }
+};
+
+// What SaveTempFile writes for the whole run.
+std::string Expected(bool utf8, const TempDir& dir) {
+  CircleRun run(utf8);
+  for (const TCommandBatch& b : run.batches) run.g.SendBatch(b);
+  const std::u16string file = dir.File(u"expected.txt");
+  EXPECT_TRUE(run.g.SaveTempFile(file));
+  return ReadBytes(std::filesystem::path(file));
+}
+
+size_t FilesIn(const TempDir& dir) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) n += e.is_regular_file();
+  return n;
+}
+
+TEST(TStreamedSave, WritesWhatSaveTempFileWritesAndOnlyOnCommit) {
+  for (const bool utf8 : {false, true}) {
+    TempDir dir;
+    const std::string want = Expected(utf8, dir);
+    const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+    WriteBytes(std::filesystem::path(file), kOriginal);
+    CircleRun run(utf8);
+    TStreamedSave save(run.g, file);
+    for (const TCommandBatch& b : run.batches) {
+      run.g.SendBatch(b);
+      save.Add(b);
+    }
+    EXPECT_EQ(ReadBytes(std::filesystem::path(file)), kOriginal) << utf8;
+    ASSERT_TRUE(save.Commit()) << utf8;
+    EXPECT_TRUE(ReadBytes(std::filesystem::path(file)) == want) << utf8;
+    EXPECT_EQ(FilesIn(dir), 2u) << utf8;  // no temporary file left
+  }
+}
+
+TEST(TStreamedSave, AbandonedItLeavesTheFileAndNoTemporaryFile) {
+  TempDir dir;
+  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+  WriteBytes(std::filesystem::path(file), kOriginal);
+  {
+    CircleRun run(false);
+    TStreamedSave save(run.g, file);
+    for (const TCommandBatch& b : run.batches) {
+      run.g.SendBatch(b);
+      save.Add(b);
+    }
+  }
+  EXPECT_EQ(ReadBytes(std::filesystem::path(file)), kOriginal);
+  EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+TEST(TStreamedSave, ABufferChangedBesidesItIsSavedAsItIs) {
+  struct Case {
+    const char* name;
+    void (*change)(TJGdata& g);
+  };
+  const Case cases[] = {
+      {"a line added besides", [](TJGdata& g) { g.SendMem(u"ci 1 2 3"); }},
+      // As many lines as were streamed, the last one another.
+      {"the last line overwritten",
+       [](TJGdata& g) {
+         g.t_MemN -= 1;
+         g.SendMem(u"ci 4 5 6");
+       }},
+      {"lines dropped", [](TJGdata& g) { g.t_MemN -= 7; }},
+      {"emptied", [](TJGdata& g) { g.t_MemN = 0; }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+    WriteBytes(std::filesystem::path(file), kOriginal);
+    CircleRun run(false);
+    TStreamedSave save(run.g, file);
+    for (const TCommandBatch& b : run.batches) {
+      run.g.SendBatch(b);
+      save.Add(b);
+    }
+    c.change(run.g);
+    ASSERT_TRUE(save.Commit()) << c.name;
+    const std::u16string usual = dir.File(u"usual.txt");
+    ASSERT_TRUE(run.g.SaveTempFile(usual)) << c.name;
+    EXPECT_TRUE(ReadBytes(std::filesystem::path(file)) == ReadBytes(std::filesystem::path(usual)))
+        << c.name;
+  }
+}
+
+TEST(TStreamedSave, AFileThatCannotBeWrittenFailsAsSaveTempFileDoes) {
+  TempDir dir;
+  const std::u16string file = dir.File(u"no such folder/JWC_TEMP.TXT");
+  CircleRun run(false);
+  TStreamedSave save(run.g, file);
+  for (const TCommandBatch& b : run.batches) {
+    run.g.SendBatch(b);
+    save.Add(b);
+  }
+  EXPECT_FALSE(save.Commit());
+  // The reason is the caller's to read, as after SaveTempFile.
+  EXPECT_NE(platform::LastWriteFault(), platform::WriteFault::None);
+  EXPECT_EQ(FilesIn(dir), 0u);
+}
+
+}  // namespace
