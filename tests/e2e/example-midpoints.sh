@@ -19,6 +19,12 @@ iconv -f CP932 -t UTF-8 "$dir/midpoints.bat" | grep -q '^REM #hc 中点に点を
 # layer 3 first; a dimension-attribute segment gets no point.
 printf '%s\r\n' 'hk 0' 'lg1' 'ly3' 'lc2' ' 0 0 10 0' 'ly4' ' 2 2 4 8' 'z3' ' 0 0 100 100' \
   >"$dir/JWC_TEMP.TXT"
+# A fresh wineserver: a test that closed its window with a key press leaves
+# that key down in the server's key state (the release reaches no window),
+# and a held Escape would abort the run.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p </dev/null >/dev/null 2>&1
 (cd "$dir" && exec timeout 60 wine cmd /c midpoints.bat) </dev/null >"$dir/wine.log" 2>&1 ||
   { cat "$dir/wine.log"; fail "cmd /c midpoints.bat did not end normally"; }
 expected=$(printf '%s\r\n' 'lg1' 'ly3' 'pt 5 0' 'pt 3 5' | od -c)
