@@ -216,6 +216,13 @@ void TTempReadAhead::Parse() {
 
 void TTempReadAhead::ParseBatch(TempLineBatch& batch) const {
   batch.text = platform::DecodeAs(textEncoding_, batch.bytes);
+  // The bytes are done with: a batch that a long line made large gives them
+  // back now rather than hold them beside the text until it is released.
+  if (batch.bytes.capacity() > 4 * kBatchBytes) {
+    std::string().swap(batch.bytes);
+  } else {
+    batch.bytes.clear();
+  }
   batch.begins.clear();
   batch.ends.clear();
   const char16_t* const start = batch.text.data();
