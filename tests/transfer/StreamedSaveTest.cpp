@@ -38,6 +38,14 @@ struct CircleRun {
       batches.push_back(batch);
     }
   }
+  // Every batch into the buffer, and each to the stream after it, as the
+  // circle writer does.
+  void SendAll(TStreamedSave& save) {
+    for (const TCommandBatch& b : batches) {
+      g.SendBatch(b);
+      save.Add(b);
+    }
+  }
 };
 
 // What SaveTempFile writes for the whole run.
@@ -47,6 +55,13 @@ std::string Expected(bool utf8, const TempDir& dir) {
   const std::u16string file = dir.File(u"expected.txt");
   EXPECT_TRUE(run.g.SaveTempFile(file));
   return ReadBytes(std::filesystem::path(file));
+}
+
+// The host's transfer file, as it was before the run.
+std::u16string HostFileIn(const TempDir& dir) {
+  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+  WriteBytes(std::filesystem::path(file), kOriginal);
+  return file;
 }
 
 size_t FilesIn(const TempDir& dir) {
@@ -59,14 +74,10 @@ TEST(TStreamedSave, WritesWhatSaveTempFileWritesAndOnlyOnCommit) {
   for (const bool utf8 : {false, true}) {
     TempDir dir;
     const std::string want = Expected(utf8, dir);
-    const std::u16string file = dir.File(u"JWC_TEMP.TXT");
-    WriteBytes(std::filesystem::path(file), kOriginal);
+    const std::u16string file = HostFileIn(dir);
     CircleRun run(utf8);
     TStreamedSave save(run.g, file);
-    for (const TCommandBatch& b : run.batches) {
-      run.g.SendBatch(b);
-      save.Add(b);
-    }
+    run.SendAll(save);
     EXPECT_EQ(ReadBytes(std::filesystem::path(file)), kOriginal) << utf8;
     ASSERT_TRUE(save.Commit()) << utf8;
     EXPECT_TRUE(ReadBytes(std::filesystem::path(file)) == want) << utf8;
@@ -76,15 +87,11 @@ TEST(TStreamedSave, WritesWhatSaveTempFileWritesAndOnlyOnCommit) {
 
 TEST(TStreamedSave, AbandonedItLeavesTheFileAndNoTemporaryFile) {
   TempDir dir;
-  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
-  WriteBytes(std::filesystem::path(file), kOriginal);
+  const std::u16string file = HostFileIn(dir);
   {
     CircleRun run(false);
     TStreamedSave save(run.g, file);
-    for (const TCommandBatch& b : run.batches) {
-      run.g.SendBatch(b);
-      save.Add(b);
-    }
+    run.SendAll(save);
   }
   EXPECT_EQ(ReadBytes(std::filesystem::path(file)), kOriginal);
   EXPECT_EQ(FilesIn(dir), 1u);
@@ -108,14 +115,10 @@ TEST(TStreamedSave, ABufferChangedBesidesItIsSavedAsItIs) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    const std::u16string file = dir.File(u"JWC_TEMP.TXT");
-    WriteBytes(std::filesystem::path(file), kOriginal);
+    const std::u16string file = HostFileIn(dir);
     CircleRun run(false);
     TStreamedSave save(run.g, file);
-    for (const TCommandBatch& b : run.batches) {
-      run.g.SendBatch(b);
-      save.Add(b);
-    }
+    run.SendAll(save);
     c.change(run.g);
     ASSERT_TRUE(save.Commit()) << c.name;
     const std::u16string usual = dir.File(u"usual.txt");
@@ -130,10 +133,7 @@ TEST(TStreamedSave, AFileThatCannotBeWrittenFailsAsSaveTempFileDoes) {
   const std::u16string file = dir.File(u"no such folder/JWC_TEMP.TXT");
   CircleRun run(false);
   TStreamedSave save(run.g, file);
-  for (const TCommandBatch& b : run.batches) {
-    run.g.SendBatch(b);
-    save.Add(b);
-  }
+  run.SendAll(save);
   EXPECT_FALSE(save.Commit());
   // The reason is the caller's to read, as after SaveTempFile.
   EXPECT_NE(platform::LastWriteFault(), platform::WriteFault::None);
