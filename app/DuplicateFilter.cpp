@@ -60,7 +60,7 @@ void TDuplicateFilter::Add(double x, double y) {
     DecideHere(c);
     return;
   }
-  if (place.spansRegions) {
+  if (place.spansRegions && sets_.size() > 1) {
     // Every earlier crossing is decided first, and this one against every
     // shard, before anything after it.
     if (filling_->crossings.size() >= kHandOverFrom) Submit();
