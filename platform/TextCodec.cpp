@@ -258,37 +258,49 @@ std::size_t LastLineCut(std::string_view text, std::size_t from, TextEncoding en
   return 0;
 }
 
+std::string_view MarkReader::Feed(std::string_view piece) {
+  if (encoding_) {
+    if (!head_.empty()) head_ = {};  // what the last call handed back is done with
+    return piece;
+  }
+  head_ += piece;
+  // The longest mark has three bytes.
+  if (head_.size() < kUtf8Mark.size()) return {};
+  return Decide();
+}
+
+std::string_view MarkReader::Finish() { return encoding_ ? std::string_view{} : Decide(); }
+
+std::string_view MarkReader::Decide() {
+  const Mark mark = FindByteOrderMark(head_);
+  encoding_ = mark.encoding;
+  return std::string_view(head_).substr(mark.length);
+}
+
 LineDecoder::LineDecoder(LineFn fn) : fn_(std::move(fn)) {}
 
 void LineDecoder::Feed(std::string_view bytes) {
   if (ended_) return;
-  pending_ += bytes;
-  if (!encoding_) {
-    // The longest mark has three bytes.
-    if (pending_.size() < kUtf8Mark.size()) return;
-    const Mark mark = FindByteOrderMark(pending_);
-    encoding_ = mark.encoding;
-    pending_.erase(0, mark.length);
-  }
-  Decode(LastLineCut(pending_, scanned_, *encoding_));
+  const std::string_view text = mark_.Feed(bytes);
+  if (!mark_.Encoding()) return;
+  const TextEncoding encoding = *mark_.Encoding();
+  pending_ += text;
+  Decode(LastLineCut(pending_, scanned_, encoding));
   // What is left after the last cut holds none: a long line is searched once.
-  scanned_ = IsUtf16(*encoding_) ? pending_.size() & ~std::size_t{1} : pending_.size();
+  scanned_ = IsUtf16(encoding) ? pending_.size() & ~std::size_t{1} : pending_.size();
 }
 
 TextEncoding LineDecoder::Finish() {
-  if (!encoding_) {
-    const Mark mark = FindByteOrderMark(pending_);
-    encoding_ = mark.encoding;
-    pending_.erase(0, mark.length);
-  }
+  pending_ += mark_.Finish();
   if (!ended_) Decode(pending_.size());
   pending_.clear();
-  return *encoding_;
+  return *mark_.Encoding();
 }
 
 void LineDecoder::Decode(std::size_t end) {
   if (end == 0) return;
-  const std::u16string piece = DecodeAs(*encoding_, std::string_view(pending_).substr(0, end));
+  const std::u16string piece =
+      DecodeAs(*mark_.Encoding(), std::string_view(pending_).substr(0, end));
   pending_.erase(0, end);
   // NUL ends the whole text, not just this piece.
   if (ForEachLine(piece, fn_)) {

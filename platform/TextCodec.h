@@ -88,6 +88,25 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 using LineFn = std::function<void(std::u16string_view line)>;
 
+// Finds the byte-order mark of a text that arrives in pieces of bytes: the
+// encoding is known once the longest mark's length has come, or at the end,
+// and from then on the bytes after the mark are handed back.
+class MarkReader {
+ public:
+  // The bytes of piece (with those held before it) that follow the mark,
+  // valid until the next call; nothing while the mark is not yet known.
+  std::string_view Feed(std::string_view piece);
+  // The text has ended: whatever is held, after the mark.
+  std::string_view Finish();
+  std::optional<TextEncoding> Encoding() const { return encoding_; }
+
+ private:
+  std::string_view Decide();
+
+  std::string head_;  // the first bytes, until the mark is known
+  std::optional<TextEncoding> encoding_;
+};
+
 // Decodes a text that arrives in pieces of bytes, cut anywhere, and calls fn
 // for every line that SplitLines would give of the whole text decoded as
 // DecodeWithByteOrderMark decodes it. Only the bytes after the last line end
@@ -104,10 +123,10 @@ class LineDecoder {
   void Decode(std::size_t end);
 
   LineFn fn_;
-  std::string pending_;                   // fed, not yet decoded
-  std::size_t scanned_ = 0;               // bytes of pending_ known to hold no cut
-  std::optional<TextEncoding> encoding_;  // once the mark is known
-  bool ended_ = false;                    // a NUL has ended the text
+  MarkReader mark_;
+  std::string pending_;      // fed after the mark, not yet decoded
+  std::size_t scanned_ = 0;  // bytes of pending_ known to hold no cut
+  bool ended_ = false;       // a NUL has ended the text
 };
 
 // The same for a text held whole, decoded in pieces of about pieceBytes

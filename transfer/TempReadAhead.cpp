@@ -20,22 +20,34 @@ constexpr std::size_t kBatchesInFlight = 8;
 
 }  // namespace
 
-bool ReadDecodedLines(const std::u16string& path, const std::function<void(std::size_t)>& counted,
-                      const platform::LineFn& line, platform::TextEncoding& encoding) {
+namespace {
+
+// Reads the file twice over one handle in pieces: the first pass counts its
+// LF bytes, which go to counted before the second pass's first piece goes to
+// piece.
+bool ReadCounted(const std::u16string& path, const std::function<void(std::size_t)>& counted,
+                 const platform::PieceFn& piece) {
   std::size_t lineFeeds = 0;
   bool first = true;
-  platform::LineDecoder decoder(line);
-  const bool read = platform::ReadFileTwice(
+  return platform::ReadFileTwice(
       path, kPieceBytes,
-      [&lineFeeds](std::string_view piece) {
-        lineFeeds += platform::CountLineFeeds(piece.data(), piece.size());
+      [&lineFeeds](std::string_view p) {
+        lineFeeds += platform::CountLineFeeds(p.data(), p.size());
       },
-      [&](std::string_view piece) {
+      [&](std::string_view p) {
         if (first) counted(lineFeeds);
         first = false;
-        decoder.Feed(piece);
+        piece(p);
       });
-  if (!read) return false;
+}
+
+}  // namespace
+
+bool ReadDecodedLines(const std::u16string& path, const std::function<void(std::size_t)>& counted,
+                      const platform::LineFn& line, platform::TextEncoding& encoding) {
+  platform::LineDecoder decoder(line);
+  if (!ReadCounted(path, counted, [&decoder](std::string_view piece) { decoder.Feed(piece); }))
+    return false;
   encoding = decoder.Finish();
   return true;
 }
@@ -75,37 +87,24 @@ void TTempReadAhead::ReadFile(const std::u16string& path) {
   bool read = false;
   std::exception_ptr error;
   try {
-    // The mark is looked for once three bytes have come, or at the end.
-    std::string head;
+    // The bytes after the mark are taken once it is known; the encoding is
+    // set before the first batch, and never again while parsers read it.
+    platform::MarkReader mark;
     bool marked = false;
-    const auto mark = [&] {
-      const platform::Mark m = platform::FindByteOrderMark(head);
-      textEncoding_ = m.encoding;
+    const auto take = [&](std::string_view text) {
+      if (!mark.Encoding()) return;
+      if (!marked) textEncoding_ = *mark.Encoding();
       marked = true;
-      Take(std::string_view(head).substr(m.length));
-      head = {};
+      Take(text);
     };
-    std::size_t lineFeeds = 0;
-    bool first = true;
-    read = platform::ReadFileTwice(
-        path, kPieceBytes,
-        [&lineFeeds](std::string_view piece) {
-          lineFeeds += platform::CountLineFeeds(piece.data(), piece.size());
+    read = ReadCounted(
+        path,
+        [this](std::size_t lineFeeds) {
+          const std::lock_guard lock(mutex_);
+          lineFeeds_ = lineFeeds;
         },
-        [&](std::string_view piece) {
-          if (first) {
-            const std::lock_guard lock(mutex_);
-            lineFeeds_ = lineFeeds;
-          }
-          first = false;
-          if (marked) {
-            Take(piece);
-            return;
-          }
-          head += piece;
-          if (head.size() >= 3) mark();
-        });
-    if (!marked) mark();
+        [&](std::string_view piece) { take(mark.Feed(piece)); });
+    take(mark.Finish());
   } catch (const Stopped&) {
     return;
   } catch (...) {
@@ -129,23 +128,25 @@ void TTempReadAhead::ReadFile(const std::u16string& path) {
   changed_.notify_all();
 }
 
+void TTempReadAhead::StartBatch() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!spare_.empty()) {
+      filling_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (!filling_) filling_ = std::make_unique<TempLineBatch>();
+  filling_->Clear();
+  searched_ = 0;
+}
+
 void TTempReadAhead::Take(std::string_view bytes) {
   const auto noCutIn = [this](std::size_t held) {
     return platform::IsUtf16(textEncoding_) ? held & ~std::size_t{1} : held;
   };
   while (!bytes.empty()) {
-    if (!filling_) {
-      {
-        const std::lock_guard lock(mutex_);
-        if (!spare_.empty()) {
-          filling_ = std::move(spare_.back());
-          spare_.pop_back();
-        }
-      }
-      if (!filling_) filling_ = std::make_unique<TempLineBatch>();
-      filling_->Clear();
-      searched_ = 0;
-    }
+    if (!filling_) StartBatch();
     std::string& b = filling_->bytes;
     // Up to the batch's size; past it only while a long line has no cut yet.
     const std::size_t room = b.size() < kBatchBytes ? kBatchBytes - b.size() : bytes.size();
@@ -158,13 +159,14 @@ void TTempReadAhead::Take(std::string_view bytes) {
       searched_ = noCutIn(b.size());  // a long line is searched once
       continue;
     }
-    // What follows the last cut, the start of a line, begins the next batch.
+    // What follows the last cut, the start of a line, begins the next batch;
+    // it holds no cut.
     std::string rest = b.substr(cut);
     b.resize(cut);
     Publish();
-    filling_ = nullptr;
-    Take(rest);
-    searched_ = noCutIn(rest.size());
+    StartBatch();
+    filling_->bytes = std::move(rest);
+    searched_ = noCutIn(filling_->bytes.size());
   }
 }
 

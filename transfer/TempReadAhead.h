@@ -97,6 +97,8 @@ class TTempReadAhead {
   // Takes the next bytes of the text (after its mark) into the batch being
   // filled, and publishes it once it is large enough and can be cut.
   void Take(std::string_view bytes);
+  // An empty batch to fill, a spare one where there is one.
+  void StartBatch();
   void Parse();
   void Publish();
   void ParseBatch(TempLineBatch& batch) const;
