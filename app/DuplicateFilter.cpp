@@ -1,7 +1,6 @@
 #include "app/DuplicateFilter.h"
 
 #include <cmath>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -23,58 +22,45 @@ bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 TDuplicateFilter::TDuplicateFilter(int threads, KeptFn kept)
     : kept_(std::move(kept)), sets_(static_cast<std::size_t>(threads > 1 ? threads : 1)) {
-  filling_ = std::make_unique<Chunk>();
   if (threads < 1) return;
-  filling_->crossings.reserve(kChunkCrossings);
-  next_.assign(sets_.size(), 0);
+  mine_.resize(sets_.size());
+  front_.resize(sets_.size());
+  filling_ = std::make_shared<Crossings>();
+  filling_->reserve(kChunkCrossings);
   for (std::size_t s = 0; s < sets_.size(); ++s) {
-    try {
-      workers_.emplace_back([this, s] { Work(s); });
-    } catch (const std::system_error&) {
-      // Every shard needs its thread: without them all, decide here.
-      Stop();
-      sets_.resize(1);
-      next_.clear();
-      return;
-    }
+    // A shard whose thread cannot start decides its share as it is handed
+    // over, in order all the same.
+    shards_.push_back(std::make_unique<platform::TWorkCrew<Share>>(
+        1, kChunksInFlight, [this, s](Share& share, int) { Decide(s, share); }));
   }
 }
 
-TDuplicateFilter::~TDuplicateFilter() { Stop(); }
-
-void TDuplicateFilter::Stop() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  for (std::thread& w : workers_) w.join();
-  workers_.clear();
+int TDuplicateFilter::Threads() const {
+  int n = 0;
+  for (const auto& shard : shards_) n += shard->Threads();
+  return n;
 }
 
 void TDuplicateFilter::Add(double x, double y) {
   if (!Finite(x, y)) return;
   const TCrossPointSet::Placement place = TCrossPointSet::PlacementOf(x, y);
   const Crossing c{x, y, place.region};
-  if (workers_.empty()) {
+  if (shards_.empty()) {
     DecideHere(c);
     return;
   }
   if (place.spansRegions && sets_.size() > 1) {
     // Every earlier crossing is decided first, and this one against every
     // shard, before anything after it.
-    if (filling_->crossings.size() >= kHandOverFrom) Submit();
-    {
-      std::unique_lock lock(mutex_);
-      TakeDecided(lock, true);
-    }
-    for (const Crossing& earlier : filling_->crossings) DecideHere(earlier);
-    filling_->crossings.clear();
+    if (filling_->size() >= kHandOverFrom) Submit();
+    EmitDecided(true);
+    for (const Crossing& earlier : *filling_) DecideHere(earlier);
+    filling_->clear();
     DecideHere(c);
     return;
   }
-  filling_->crossings.push_back(c);
-  if (filling_->crossings.size() == kChunkCrossings) Submit();
+  filling_->push_back(c);
+  if (filling_->size() == kChunkCrossings) Submit();
 }
 
 void TDuplicateFilter::DecideHere(const Crossing& c) {
@@ -87,88 +73,70 @@ void TDuplicateFilter::DecideHere(const Crossing& c) {
 }
 
 void TDuplicateFilter::Submit() {
-  std::unique_ptr<Chunk> next;
-  {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      TakeDecided(lock, false);
-      if (queue_.size() < kChunksInFlight) break;
-      changed_.wait(lock);
-    }
-    filling_->pending = static_cast<int>(sets_.size());
-    filling_->kept.resize(sets_.size());
-    queue_.push_back(std::move(filling_));
-    if (!spare_.empty()) {
-      next = std::move(spare_.back());
-      spare_.pop_back();
-    }
+  EmitDecided(false);
+  while (handedOver_.size() >= kChunksInFlight) {
+    // The oldest must go before another is handed over.
+    const std::size_t before = handedOver_.size();
+    EmitDecided(false);
+    if (handedOver_.size() == before) EmitOldest();
   }
-  changed_.notify_all();
-  filling_ = next ? std::move(next) : std::make_unique<Chunk>();
-  filling_->crossings.clear();
-  filling_->crossings.reserve(kChunkCrossings);
+  std::shared_ptr<Crossings> chunk = std::move(filling_);
+  handedOver_.push_back(chunk);
+  for (auto& shard : shards_) shard->Submit({chunk, {}});
+  if (!spare_.empty()) {
+    filling_ = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    filling_ = std::make_shared<Crossings>();
+  }
+  filling_->clear();
+  filling_->reserve(kChunkCrossings);
 }
 
-void TDuplicateFilter::TakeDecided(std::unique_lock<std::mutex>& lock, bool wait) {
-  for (;;) {
-    if (error_) std::rethrow_exception(error_);
-    while (!queue_.empty() && queue_.front()->pending == 0) {
-      std::unique_ptr<Chunk> chunk = std::move(queue_.front());
-      queue_.pop_front();
-      ++first_;
-      lock.unlock();
-      Emit(*chunk);
-      lock.lock();
-      spare_.push_back(std::move(chunk));
+void TDuplicateFilter::EmitOldest() {
+  for (std::size_t s = 0; s < shards_.size(); ++s) {
+    if (!front_[s]) front_[s] = shards_[s]->Take(false);
+  }
+  std::shared_ptr<Crossings> chunk = std::move(handedOver_.front());
+  handedOver_.pop_front();
+  Emit(*chunk);
+  for (std::optional<Share>& share : front_) share.reset();
+  // Every share has let go of the chunk: its room serves again.
+  if (chunk.use_count() == 1) spare_.push_back(std::move(chunk));
+}
+
+void TDuplicateFilter::EmitDecided(bool wait) {
+  while (!handedOver_.empty()) {
+    if (!wait) {
+      for (std::size_t s = 0; s < shards_.size(); ++s) {
+        if (!front_[s]) front_[s] = shards_[s]->TakeReady();
+        if (!front_[s]) return;
+      }
     }
-    if (!wait || queue_.empty()) return;
-    changed_.wait(lock);
+    EmitOldest();
   }
 }
 
-void TDuplicateFilter::Emit(const Chunk& chunk) {
+void TDuplicateFilter::Emit(const Crossings& chunk) {
   std::vector<std::size_t> at(sets_.size(), 0);
-  for (const Crossing& c : chunk.crossings) {
+  for (const Crossing& c : chunk) {
     const std::size_t s = ShardOf(c.region);
-    if (chunk.kept[s][at[s]++] != 0) kept_(c.x, c.y);
+    if (front_[s]->kept[at[s]++] != 0) kept_(c.x, c.y);
   }
 }
 
 void TDuplicateFilter::Finish() {
-  if (workers_.empty()) return;
-  if (!filling_->crossings.empty()) Submit();
-  std::unique_lock lock(mutex_);
-  TakeDecided(lock, true);
+  if (shards_.empty()) return;
+  if (!filling_->empty()) Submit();
+  EmitDecided(true);
 }
 
-void TDuplicateFilter::Work(std::size_t shard) {
-  std::vector<Keyed> mine;  // this shard's crossings of a chunk
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock,
-                  [&] { return stopping_ || error_ || next_[shard] - first_ < queue_.size(); });
-    if (stopping_ || error_) return;
-    Chunk& chunk = *queue_[next_[shard] - first_];
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      Decide(shard, chunk, mine);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    ++next_[shard];
-    --chunk.pending;
-    if (error && !error_) error_ = error;
-    changed_.notify_all();
-  }
-}
-
-void TDuplicateFilter::Decide(std::size_t shard, Chunk& chunk, std::vector<Keyed>& mine) {
-  std::vector<uint8_t>& kept = chunk.kept[shard];
+void TDuplicateFilter::Decide(std::size_t shard, Share& share) {
+  std::vector<uint8_t>& kept = share.kept;
+  std::vector<Keyed>& mine = mine_[shard];
   kept.clear();
   mine.clear();
-  for (const Crossing& c : chunk.crossings) {
+  for (const Crossing& c : *share.crossings) {
     if (ShardOf(c.region) == shard) mine.push_back({c.x, c.y, TCrossPointSet::KeyOf(c.x, c.y)});
   }
   TCrossPointSet& set = sets_[shard];

@@ -6,18 +6,16 @@
 // regions is decided once every earlier crossing has been, against all the threads' points.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "app/CrossPointSet.h"
+#include "platform/WorkCrew.h"
 
 class TDuplicateFilter {
  public:
@@ -28,58 +26,56 @@ class TDuplicateFilter {
   // each crossing is decided as it is added.
   TDuplicateFilter(int threads, KeptFn kept);
   // Stops and joins the threads; what was not decided is dropped.
-  ~TDuplicateFilter();
+  ~TDuplicateFilter() = default;
   TDuplicateFilter(const TDuplicateFilter&) = delete;
   TDuplicateFilter& operator=(const TDuplicateFilter&) = delete;
 
-  // A crossing that is not finite is never kept. Rethrows, on the adding
+  // A crossing that is not finite is never kept. Throws, on the adding
   // thread, what a deciding thread threw.
   void Add(double x, double y);
   // Returns once every crossing added has been decided and every point kept
-  // has gone to kept; rethrows as Add.
+  // has gone to kept; throws as Add.
   void Finish();
   // How many threads decide.
-  int Threads() const { return static_cast<int>(workers_.size()); }
+  int Threads() const;
 
  private:
   struct Crossing {
     double x, y;
     uint16_t region;
   };
+  using Crossings = std::vector<Crossing>;
   // One of a shard's crossings with its key, while the shard decides.
   struct Keyed {
     double x, y;
     TCrossPointSet::Key key;
   };
-  struct Chunk {
-    std::vector<Crossing> crossings;
-    std::vector<std::vector<uint8_t>> kept;  // per shard, its crossings in order
-    int pending = 0;                         // shards that have not yet decided
+  // A chunk as one shard decides it: its own crossings' verdicts, in order.
+  struct Share {
+    std::shared_ptr<const Crossings> crossings;
+    std::vector<uint8_t> kept;
   };
 
   std::size_t ShardOf(uint16_t region) const { return region % sets_.size(); }
   void Submit();
-  void Work(std::size_t shard);
-  void Decide(std::size_t shard, Chunk& chunk, std::vector<Keyed>& mine);
-  // Passes on the decided chunks at the front; with wait, every chunk handed
-  // over. Lock held on entry and on return.
-  void TakeDecided(std::unique_lock<std::mutex>& lock, bool wait);
-  void Emit(const Chunk& chunk);
+  void Decide(std::size_t shard, Share& share);
+  // Passes on the chunks handed over, oldest first: with wait every one,
+  // else those every shard has decided.
+  void EmitDecided(bool wait);
+  // Waits for every shard's share of the oldest chunk and passes it on.
+  void EmitOldest();
+  void Emit(const Crossings& chunk);
   // Decides here, against every shard: only with nothing handed over.
   void DecideHere(const Crossing& c);
-  void Stop();
 
   const KeptFn kept_;
-  std::vector<TCrossPointSet> sets_;  // one per shard
-  std::unique_ptr<Chunk> filling_;
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  // Chunks handed over, oldest first; chunk number first_ + k is queue_[k].
-  std::deque<std::unique_ptr<Chunk>> queue_;
-  uint64_t first_ = 0;
-  std::vector<uint64_t> next_;  // per shard, the next chunk number to decide
-  std::vector<std::unique_ptr<Chunk>> spare_;
-  bool stopping_ = false;
-  std::exception_ptr error_;
+  std::vector<TCrossPointSet> sets_;      // one per shard
+  std::vector<std::vector<Keyed>> mine_;  // per shard, its scratch
+  std::shared_ptr<Crossings> filling_;
+  std::deque<std::shared_ptr<Crossings>> handedOver_;  // oldest first
+  std::vector<std::optional<Share>> front_;            // per shard, the oldest's share
+  std::vector<std::shared_ptr<Crossings>> spare_;
+  // One crew of one thread per shard, so that each shard decides its
+  // crossings in order; declared last, so its threads end first.
+  std::vector<std::unique_ptr<platform::TWorkCrew<Share>>> shards_;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -17,6 +18,7 @@
 
 #include "app/CrossScanSets.h"
 #include "app/DuplicateFilter.h"
+#include "platform/CrewFaults.h"
 
 namespace {
 
@@ -197,6 +199,50 @@ TEST(TDuplicateFilter, AFailureToKeepReachesTheAdder) {
         std::runtime_error)
         << threads;
     EXPECT_EQ(kept, 5000) << threads;
+  }
+}
+
+// A deciding thread that fails (an allocation, a thread that cannot start,
+// a failure as a chunk is handed over): either every point comes out, in
+// order, or the failure reaches the adder; never fewer points as success.
+TEST(TDuplicateFilter, EveryFailureOfAThreadReachesTheAdderOrLosesNothing) {
+  const std::vector<Pt> points = Crowd(8, 40000, 30000, 0, 0.0);
+  const std::vector<Xy> want = KeptByOneSet(points);
+  struct Case {
+    platform::CrewSite site;
+    platform_test::Fault fault;
+  };
+  const Case cases[] = {
+      {platform::CrewSite::Start, platform_test::Fault::NoThread},
+      {platform::CrewSite::Start, platform_test::Fault::NoMemory},
+      {platform::CrewSite::Job, platform_test::Fault::NoMemory},
+      {platform::CrewSite::HandOver, platform_test::Fault::NoMemory},
+  };
+  for (const Case& c : cases) {
+    for (const int at : {0, 1, 2, 7}) {
+      SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
+      const platform_test::CrewFaultAt inject(c.site, at, c.fault);
+      std::vector<Xy> got;
+      bool failed = false;
+      try {
+        TDuplicateFilter filter(3, [&](double x, double y) {
+          got.push_back({std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)});
+        });
+        for (const Pt& p : points) filter.Add(p.x, p.y);
+        filter.Finish();
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      }
+      if (c.site == platform::CrewSite::Start) {
+        EXPECT_FALSE(failed) << "a thread that cannot start leaves the others to decide";
+      } else {
+        EXPECT_TRUE(platform_test::CrewFaultAt::Thrown());
+        EXPECT_TRUE(failed);
+      }
+      if (!failed) {
+        EXPECT_EQ(got, want);
+      }
+    }
   }
 }
 
