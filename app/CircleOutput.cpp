@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
+#include <optional>
 #include <utility>
 
 #include "app/CrossScan.h"
@@ -50,27 +50,17 @@ ThreadPlan PlanThreads() { return PlanThreads(std::thread::hardware_concurrency(
 
 TCircleWriter::TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers,
                              TStreamedSave* stream)
-    : g_(g), stream_(stream), radii_(std::move(radii)) {
+    : g_(g),
+      stream_(stream),
+      radii_(std::move(radii)),
+      crew_(
+          helpers, kSlicesPerHelper * static_cast<std::size_t>(std::max(helpers, 1)),
+          [this](Slice& slice, int) { Format(slice.points, radii_, slice.batch); },
+          [this](Slice& slice) {
+            g_.SendBatch(slice.batch);
+            if (stream_) stream_->Add(slice.batch);
+          }) {
   filling_.reserve(kSlicePoints);
-  for (int k = 0; k < helpers; ++k) {
-    try {
-      helpers_.emplace_back([this] { Help(); });
-    } catch (const std::system_error&) {
-      break;  // fewer helpers, or none: the caller formats the rest
-    }
-  }
-}
-
-TCircleWriter::~TCircleWriter() { StopHelpers(); }
-
-void TCircleWriter::StopHelpers() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  for (std::thread& h : helpers_) h.join();
-  helpers_.clear();
 }
 
 void TCircleWriter::Add(double x, double y) {
@@ -82,101 +72,31 @@ void TCircleWriter::Add(const TCrossPointSet& points) {
   for (std::size_t k = 0; k < points.size(); ++k) Add(points[k].x, points[k].y);
 }
 
+void TCircleWriter::Keep(Slice slice) {
+  if (spare_.size() < kSlicesPerHelper) spare_.push_back(std::move(slice));
+}
+
 void TCircleWriter::Submit() {
   if (filling_.empty() || radii_.empty()) {
     filling_.clear();
     return;
   }
-  {
-    const std::lock_guard lock(mutex_);
-    std::unique_ptr<Slice> slice;
-    if (spare_.empty()) {
-      slice = std::make_unique<Slice>();
-    } else {
-      slice = std::move(spare_.back());
-      spare_.pop_back();
-    }
-    // filling_ takes the spare slice's points, keeping their room.
-    slice->points.swap(filling_);
-    slice->done = false;
-    queue_.push_back(std::move(slice));
+  // Rather than wait for room, this thread formats a slice itself.
+  while (crew_.Full()) Keep(std::move(*crew_.Take()));
+  Slice slice;
+  if (!spare_.empty()) {
+    slice = std::move(spare_.back());
+    spare_.pop_back();
   }
-  changed_.notify_all();
+  // filling_ takes the spare slice's points, keeping their room.
+  slice.points.swap(filling_);
   filling_.clear();
+  crew_.Submit(std::move(slice));
   filling_.reserve(kSlicePoints);
-  TakeFinished(false);
-}
-
-void TCircleWriter::Help() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || next_ < queue_.size(); });
-    if (stopping_) return;
-    Slice& slice = *queue_[next_++];
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      Format(slice.points, radii_, slice.batch);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    slice.done = true;
-    if (!error) {
-      try {
-        AppendFinished(lock);
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }
-    if (error && !error_) error_ = error;
-    changed_.notify_all();
-  }
-}
-
-void TCircleWriter::AppendFinished(std::unique_lock<std::mutex>& lock) {
-  while (!appending_ && !error_ && !queue_.empty() && queue_.front()->done) {
-    std::unique_ptr<Slice> slice = std::move(queue_.front());
-    queue_.erase(queue_.begin());
-    --next_;
-    appending_ = true;
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      g_.SendBatch(slice->batch);
-      if (stream_) stream_->Add(slice->batch);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    appending_ = false;
-    spare_.push_back(std::move(slice));
-    changed_.notify_all();
-    if (error) std::rethrow_exception(error);
-  }
-}
-
-void TCircleWriter::TakeFinished(bool wait) {
-  const std::size_t most = kSlicesPerHelper * helpers_.size();
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    if (error_) std::rethrow_exception(error_);
-    AppendFinished(lock);
-    if (queue_.empty() ? !appending_ || !wait : !wait && queue_.size() <= most) return;
-    if (next_ < queue_.size()) {
-      // Rather than wait, this thread formats the next slice itself.
-      Slice& slice = *queue_[next_++];
-      lock.unlock();
-      Format(slice.points, radii_, slice.batch);
-      lock.lock();
-      slice.done = true;
-      continue;
-    }
-    changed_.wait(lock);
-  }
+  while (std::optional<Slice> done = crew_.TakeReady()) Keep(std::move(*done));
 }
 
 void TCircleWriter::Finish() {
   Submit();
-  TakeFinished(true);
+  while (std::optional<Slice> done = crew_.Take()) Keep(std::move(*done));
 }

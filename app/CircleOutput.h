@@ -2,15 +2,11 @@
 // came, one circle command per radius.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <exception>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "app/CrossPointSet.h"
+#include "platform/WorkCrew.h"
 #include "transfer/CommandBatch.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/StreamedSave.h"
@@ -23,12 +19,11 @@ std::vector<double> CircleRadii(double R1, double R2, double R3);
 // Appends S_Circle(x, y, r) for every point added and every radius, point by
 // point, exactly as those calls would one after another. Points are taken in
 // slices; with helper threads a slice is formatted on one of them while the
-// adding thread goes on (with the scan, say). The finished slices go into
-// the buffer in order, one at a time under the writer's lock, by whichever
-// thread finishes the slice at the front: a helper, or the adding thread, so
-// that the copying and the buffer's fresh memory keep off the adding thread
-// where they can. Nothing else may touch g until Finish has returned. Where
-// it would wait for a helper, the adding thread formats the next slice
+// adding thread goes on (with the scan, say), and the finished slices go
+// into the buffer in order by whichever thread finishes the one next in line,
+// so that the copying and the buffer's fresh memory keep off the adding
+// thread where they can. Nothing else may touch g until Finish has returned.
+// Where it would wait for a helper, the adding thread formats the next slice
 // itself, and without helpers it formats each slice as it fills. Only a few
 // slices are held at a time beside the buffer.
 class TCircleWriter {
@@ -37,7 +32,7 @@ class TCircleWriter {
   TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers,
                 TStreamedSave* stream = nullptr);
   // Stops and joins the helpers; what was not finished is not written.
-  ~TCircleWriter();
+  ~TCircleWriter() = default;
   TCircleWriter(const TCircleWriter&) = delete;
   TCircleWriter& operator=(const TCircleWriter&) = delete;
 
@@ -51,34 +46,17 @@ class TCircleWriter {
   struct Slice {
     std::vector<TCrossPointSet::Point> points;
     TCommandBatch batch;
-    bool done = false;
   };
 
   void Submit();
-  void Help();
-  // Takes the finished slices at the front into the buffer; with wait, every
-  // submitted one.
-  void TakeFinished(bool wait);
-  // Appends the finished slices at the front of the queue, in order, unless
-  // another thread is appending; lock is held on entry and on return.
-  void AppendFinished(std::unique_lock<std::mutex>& lock);
-  void StopHelpers();
+  void Keep(Slice slice);
 
   TJGdata& g_;
   TStreamedSave* const stream_;
   const std::vector<double> radii_;
   std::vector<TCrossPointSet::Point> filling_;
-  std::vector<std::thread> helpers_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  // Submitted slices in order, the oldest first; next_ is the first not yet
-  // taken by a helper.
-  std::vector<std::unique_ptr<Slice>> queue_;
-  std::size_t next_ = 0;
-  std::vector<std::unique_ptr<Slice>> spare_;
-  bool appending_ = false;  // a thread is giving g a slice
-  bool stopping_ = false;
-  std::exception_ptr error_;
+  std::vector<Slice> spare_;
+  platform::TWorkCrew<Slice> crew_;  // last: its threads end first
 };
 
 // The threads of one run beside the scan's (ScanThreadsFor), from the number

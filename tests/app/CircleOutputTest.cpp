@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <random>
 #include <vector>
 
 #include "app/CircleOutput.h"
 #include "app/CrossPointSet.h"
 #include "app/CrossScan.h"
+#include "platform/CrewFaults.h"
 #include "transfer/JwwGaibu.h"
 
 namespace {
@@ -51,6 +53,41 @@ TEST(WriteCircles, EqualsTheCirclesWrittenOneByOne) {
       for (std::size_t i = 0; i < want.t_Mem.size(); ++i) {
         ASSERT_EQ(got.t_Mem[i], want.t_Mem[i]) << "threads " << threads << ", slot " << i;
       }
+    }
+  }
+}
+
+// A helper that fails or cannot start: the buffer gets every circle, or
+// the failure reaches the adding thread.
+TEST(TCircleWriter, AHelpersFailureReachesTheAdderOrLosesNothing) {
+  const TCrossPointSet points = RandomPoints(60000, 11);
+  const std::vector<double> radii = {10, 2.5};
+  TJGdata want;
+  WriteCircles(want, points, radii, 0);
+  struct Case {
+    platform::CrewSite site;
+    platform_test::Fault fault;
+    bool fails;
+  };
+  const Case cases[] = {
+      {platform::CrewSite::Start, platform_test::Fault::NoThread, false},
+      {platform::CrewSite::Start, platform_test::Fault::NoMemory, false},
+      {platform::CrewSite::Job, platform_test::Fault::NoMemory, true},
+      {platform::CrewSite::HandOver, platform_test::Fault::NoMemory, true},
+  };
+  for (const Case& c : cases) {
+    for (const int at : {0, 1, 3}) {
+      SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
+      const platform_test::CrewFaultAt inject(c.site, at, c.fault);
+      TJGdata got;
+      if (c.fails) {
+        EXPECT_THROW(WriteCircles(got, points, radii, 2), std::bad_alloc);
+        continue;
+      }
+      WriteCircles(got, points, radii, 2);
+      ASSERT_EQ(got.t_MemN, want.t_MemN);
+      for (int i = 0; i < want.t_MemN; ++i)
+        ASSERT_EQ(got.t_Mem[static_cast<std::size_t>(i)], want.t_Mem[static_cast<std::size_t>(i)]);
     }
   }
 }
