@@ -175,7 +175,8 @@ class TWorkCrew {
     }
     changed_.notify_all();
   }
-  // Tells the threads to end after their job; Submit then throws CrewStopped.
+  // Tells the threads to end after their job; Submit and Take then throw
+  // CrewStopped.
   void Stop() {
     {
       const std::lock_guard lock(mutex_);
@@ -267,6 +268,7 @@ class TWorkCrew {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (error_) std::rethrow_exception(error_);
+      if (stopped_) throw CrewStopped{};
       if (!queue_.empty() && queue_.front().state == State::Final) {
         std::optional<Job> job(std::move(queue_.front().job));
         queue_.pop_front();

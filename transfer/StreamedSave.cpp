@@ -1,15 +1,15 @@
 #include "transfer/StreamedSave.h"
 
-#include <system_error>
 #include <utility>
 
 #include "platform/TextCodec.h"
 
 namespace {
 
-// Bytes waiting for the writing thread before the adding one waits: a disk
-// slower than the answer holds the answer back rather than fill memory.
-constexpr std::size_t kMostQueuedBytes = std::size_t{8} << 20;
+// Pieces (a batch of circles is a few hundred kB) waiting for the writing
+// thread before the adding one waits: a disk slower than the answer holds
+// the answer back rather than fill memory.
+constexpr std::size_t kMostQueuedPieces = 32;
 
 }  // namespace
 
@@ -18,94 +18,88 @@ TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn)
       fn_(std::move(fn)),
       utf8_(g.MojiCode),
       startCount_(g.t_MemN),
-      startRewrites_(g.t_Mem.Rewrites()) {
+      startRewrites_(g.t_Mem.Rewrites()),
+      pieces_(0, kMostQueuedPieces, [](Piece&, int) {}) {
   if (fn_.empty() || startCount_ < 0) return;
+  pieces_.KeepOpen();
+  writer_.emplace([this] {
+    // However the writing ends, the adding thread hands nothing more over.
+    struct StopPieces {
+      platform::TWorkCrew<Piece>& pieces;
+      ~StopPieces() { pieces.Stop(); }
+    } stop{pieces_};
+    replaced_ = platform::ReplaceFileContentWith(
+        fn_, [this](const platform::ContentSink& write) { return Produce(write); });
+  });
+  if (!writer_->Started()) return;  // no thread: Commit saves the usual way
+  streaming_ = true;
   // The lines already held, copied now: the buffer grows while they are written.
-  if (startCount_ > 0) {
+  if (startCount_ <= 0) return;
+  try {
     g.t_Mem.ForEachPiece(
         static_cast<std::size_t>(startCount_),
         [this](std::string_view ascii) {
-          Queue({std::string(ascii), {}, false});
+          Hand({std::string(ascii), {}, false});
         },
         [this](std::u16string_view line) {
-          Queue({{}, std::u16string(line), true});
+          Hand({{}, std::u16string(line), true});
         });
-  }
-  try {
-    writer_ = std::thread([this] { Write(); });
-  } catch (const std::system_error&) {
-    queue_.clear();  // no thread: Commit saves the usual way
-    queuedBytes_ = 0;
+  } catch (...) {
+    EndWriting(false);  // no destructor follows a constructor that throws
+    throw;
   }
 }
 
-TStreamedSave::~TStreamedSave() { Stop(State::Abandoned); }
+TStreamedSave::~TStreamedSave() { EndWriting(false); }
 
 void TStreamedSave::Add(const TCommandBatch& batch) {
   added_ += batch.LineLengths().size();
-  if (!writer_.joinable() || batch.Bytes().empty()) return;
-  Push({std::string(batch.Bytes()), {}, false});
+  if (!streaming_ || batch.Bytes().empty()) return;
+  Hand({std::string(batch.Bytes()), {}, false});
 }
 
-void TStreamedSave::Push(Piece piece) {
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return failed_ || queuedBytes_ < kMostQueuedBytes; });
-    if (failed_) return;  // Commit saves the usual way
-    Queue(std::move(piece));
+void TStreamedSave::Hand(Piece piece) {
+  if (!streaming_) return;
+  try {
+    pieces_.Submit(std::move(piece));
+  } catch (const platform::CrewStopped&) {
+    streaming_ = false;  // the writing thread gave up: Commit saves the usual way
   }
-  changed_.notify_all();
-}
-
-void TStreamedSave::Queue(Piece piece) {
-  queuedBytes_ += piece.Bytes();
-  queue_.push_back(std::move(piece));
-}
-
-void TStreamedSave::Write() {
-  const bool replaced = platform::ReplaceFileContentWith(
-      fn_, [this](const platform::ContentSink& write) { return Produce(write); });
-  {
-    const std::lock_guard lock(mutex_);
-    replaced_ = replaced;
-    failed_ = !replaced;
-    finished_ = true;
-  }
-  changed_.notify_all();
 }
 
 bool TStreamedSave::Produce(const platform::ContentSink& write) {
   platform::LineEncoder encoder(utf8_, write);
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [&] { return !queue_.empty() || state_ != State::Open; });
-    if (state_ == State::Abandoned) return false;
-    if (queue_.empty()) break;  // committing, and everything written
-    Piece piece = std::move(queue_.front());
-    queue_.pop_front();
-    queuedBytes_ -= piece.Bytes();
-    lock.unlock();
-    changed_.notify_all();  // room for the adding thread
-    if (piece.wide) {
-      encoder.Line(piece.line);
-    } else {
-      encoder.AsciiLines(piece.ascii);
+  try {
+    while (std::optional<Piece> piece = pieces_.Take(false)) {
+      if (piece->wide) {
+        encoder.Line(piece->line);
+      } else {
+        encoder.AsciiLines(piece->ascii);
+      }
     }
-    lock.lock();
+  } catch (const platform::CrewStopped&) {
+    return false;  // abandoned: the temporary file goes
   }
-  lock.unlock();
   return encoder.Finish();
 }
 
-bool TStreamedSave::Stop(State how) {
-  if (!writer_.joinable()) return false;
-  {
-    const std::lock_guard lock(mutex_);
-    if (!finished_) state_ = how;
+bool TStreamedSave::EndWriting(bool commit) {
+  if (!writer_) return false;
+  if (commit && streaming_) {
+    pieces_.Close();
+  } else {
+    pieces_.Stop();
   }
-  changed_.notify_all();
-  writer_.join();
-  return replaced_;
+  bool replaced = false;
+  try {
+    writer_->Join();
+    replaced = replaced_;
+  } catch (...) {
+    // The writing thread failed (its memory, say): the usual save follows.
+  }
+  writer_.reset();
+  streaming_ = false;
+  return replaced;
 }
 
 bool TStreamedSave::Commit() {
@@ -115,6 +109,6 @@ bool TStreamedSave::Commit() {
       startCount_ >= 0 &&
       static_cast<std::size_t>(g_.t_MemN) == static_cast<std::size_t>(startCount_) + added_ &&
       g_.t_Mem.Rewrites() == startRewrites_ && g_.t_MemN > 0;
-  if (Stop(asStreamed ? State::Committing : State::Abandoned)) return true;
+  if (EndWriting(asStreamed)) return true;
   return g_.SaveTempFile(fn_);
 }

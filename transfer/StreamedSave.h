@@ -2,14 +2,13 @@
 // most of it is on its way to the disk by the time the answer is complete.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/FileSystem.h"
+#include "platform/WorkCrew.h"
 #include "transfer/CommandBatch.h"
 #include "transfer/JwwGaibu.h"
 
@@ -38,17 +37,13 @@ class TStreamedSave {
     std::string ascii;  // ASCII lines with their CR LF
     std::u16string line;
     bool wide = false;  // line, not ascii
-    std::size_t Bytes() const { return ascii.size() + 2 * line.size(); }
   };
-  enum class State { Open, Committing, Abandoned };
 
-  // Waits for room, then queues; Queue with the lock held or no thread yet.
-  void Push(Piece piece);
-  void Queue(Piece piece);
-  void Write();
+  void Hand(Piece piece);
   bool Produce(const platform::ContentSink& write);
-  // Stops the thread; true when it replaced fn.
-  bool Stop(State how);
+  // Ends the writing thread, with commit after what was handed over, else
+  // at once; true when it replaced fn.
+  bool EndWriting(bool commit);
 
   TJGdata& g_;
   const std::u16string fn_;
@@ -56,13 +51,9 @@ class TStreamedSave {
   const int startCount_;
   const std::uint64_t startRewrites_;
   std::size_t added_ = 0;  // lines of the batches added
-  std::thread writer_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Piece> queue_;
-  std::size_t queuedBytes_ = 0;
-  State state_ = State::Open;
-  bool failed_ = false;    // the writing thread gave up
-  bool finished_ = false;  // the writing thread has ended
-  bool replaced_ = false;
+  bool streaming_ = false;
+  bool replaced_ = false;  // the writing thread's answer, read once it has ended
+  // The pieces on their way to the writing thread, which takes them in order.
+  platform::TWorkCrew<Piece> pieces_;
+  std::optional<platform::TWorker> writer_;  // last: ends before the pieces go
 };

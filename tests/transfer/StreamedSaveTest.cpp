@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "TestSupport.h"
+#include "platform/CrewFaults.h"
 #include "platform/FileSystem.h"
 #include "transfer/CommandBatch.h"
 #include "transfer/JwwGaibu.h"
@@ -138,6 +140,48 @@ TEST(TStreamedSave, AFileThatCannotBeWrittenFailsAsSaveTempFileDoes) {
   // The reason is the caller's to read, as after SaveTempFile.
   EXPECT_NE(platform::LastWriteFault(), platform::WriteFault::None);
   EXPECT_EQ(FilesIn(dir), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A failure on either side of the stream (the writing thread cannot start,
+// runs out of memory, or the adding thread does as it hands a batch over):
+// the file holds the whole answer, or it is as it was and the failure reached
+// the caller; never a temporary file left behind.
+TEST(TStreamedSave, AnyFailureEndsInTheWholeAnswerOrTheFileAsItWas) {
+  TempDir dir;
+  const std::string want = Expected(false, dir);
+  struct Case {
+    platform::CrewSite site;
+    platform_test::Fault fault;
+  };
+  const Case cases[] = {
+      {platform::CrewSite::Start, platform_test::Fault::NoThread},
+      {platform::CrewSite::Start, platform_test::Fault::NoMemory},
+      {platform::CrewSite::HandOver, platform_test::Fault::NoMemory},
+  };
+  for (const Case& c : cases) {
+    for (const int at : {0, 1, 5, 30}) {
+      SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
+      const std::u16string file = HostFileIn(dir);
+      const platform_test::CrewFaultAt inject(c.site, at, c.fault);
+      bool saved = false;
+      try {
+        CircleRun run(false);
+        TStreamedSave save(run.g, file);
+        run.SendAll(save);
+        saved = save.Commit();
+      } catch (const std::bad_alloc&) {
+        EXPECT_EQ(ReadBytes(std::filesystem::path(file)), kOriginal);
+      }
+      if (saved) {
+        EXPECT_TRUE(ReadBytes(std::filesystem::path(file)) == want);
+      }
+      EXPECT_EQ(FilesIn(dir), 2u);  // the expected answer and the host's file
+    }
+  }
 }
 
 }  // namespace
