@@ -9,6 +9,7 @@ REM #e
 rem Paths are taken as they are: an exclamation mark in a folder name must
 rem survive even where delayed expansion is on by default.
 setlocal DisableDelayedExpansion
-rem The transfer file is written beside this batch file (#cd); kx38.exe must be
-rem run to its end before Jw_cad reads the file back, hence start /w.
-start "" /w "%~dp0kx38.exe"
+rem The transfer file is written beside this batch file (#cd). cmd waits for a
+rem program that a batch file names, a windowed one too, so Jw_cad reads the
+rem file back only after kx38.exe has ended.
+"%~dp0kx38.exe"

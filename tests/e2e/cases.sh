@@ -312,6 +312,48 @@ EXPECTED
     [ -f "$pkg/kx38.dat" ] || fail "kx38.dat was not written beside the exe"
     ;;
 
+  # cmd waits for the windowed exe that the batch file names, so the host reads
+  # the file back only after the exe has ended. A copy of the batch file with
+  # one line after the exe's keeps what the host would read at that moment:
+  # while the dialog is open, cmd has not returned and that line has not run;
+  # after OK, it saw the answer.
+  batch_waits)
+    [ -f "$package_zip" ] || fail "no package zip given"
+    write_cross_fixture
+    unzip -q "$package_zip" -d "$dir/unpacked"
+    pkg="$dir/unpacked/kx38"
+    cp "$dir/JWC_TEMP.TXT" "$pkg/JWC_TEMP.TXT"
+    seen="$pkg/seen-after-exe.txt"
+    LC_ALL=C awk '{ print }
+      /kx38\.exe"\r$/ { print "copy /y \"%~dp0JWC_TEMP.TXT\" \"%~dp0seen-after-exe.txt\" >nul\r"; n++ }
+      END { exit n != 1 }' "$pkg/kx38.bat" >"$pkg/kx38-marked.bat" ||
+      fail "not exactly one line of kx38.bat runs kx38.exe"
+    (cd "$pkg" && exec wine cmd /c kx38-marked.bat) </dev/null >"$dir/wine.log" 2>&1 &
+    app_pid=$!
+    # Not wait_dialog, which counts on cmd still running. A batch that did not
+    # wait would leave the dialog open after cmd ended: on a failure it is
+    # closed here, so that no later case finds it.
+    trap 'end_if_running "$app_pid"; [ -z "$dialog" ] || keys Escape' EXIT
+    focused=""
+    for _ in $(seq 1 300); do
+      dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+      [ -n "$dialog" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && focused=yes && break
+      sleep 0.2
+    done
+    [ -n "$focused" ] || fail "the dialog did not appear"
+    sleep 1
+    [ ! -e "$seen" ] || fail "the batch went on while the dialog was open"
+    kill -0 "$app_pid" 2>/dev/null || fail "cmd returned while the dialog was open"
+    keys Return
+    wait_exit
+    dialog=""
+    [ -f "$seen" ] || fail "the line after kx38.exe did not run"
+    grep -q $'^ci 50 50 1000\r$' "$seen" || {
+      cat "$seen"
+      fail "the batch went on before the answer was written"
+    }
+    ;;
+
   *)
     fail "unknown case $case_name"
     ;;

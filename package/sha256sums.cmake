@@ -1,0 +1,25 @@
+# Writes a checksum list in the format of sha256sum ("<hash>  <name>" a line,
+# LF line ends), so that `sha256sum -c` checks it beside the unpacked zip.
+#   cmake -DOUT=<list> -P sha256sums.cmake <file> <name> [<file> <name>...]
+# Each file is listed under the name given after it.
+set(lines "")
+math(EXPR last "${CMAKE_ARGC} - 1")
+set(i 0)
+while(i LESS_EQUAL last)
+  if(CMAKE_ARGV${i} STREQUAL "-P")
+    break()
+  endif()
+  math(EXPR i "${i} + 1")
+endwhile()
+math(EXPR i "${i} + 2")
+while(i LESS last)
+  math(EXPR j "${i} + 1")
+  file(SHA256 "${CMAKE_ARGV${i}}" hash)
+  string(APPEND lines "${hash}  ${CMAKE_ARGV${j}}\n")
+  math(EXPR i "${i} + 2")
+endwhile()
+if(lines STREQUAL "" OR i EQUAL last)
+  message(FATAL_ERROR "expected pairs of a file and its name")
+endif()
+file(WRITE "${OUT}.tmp" "${lines}")
+file(RENAME "${OUT}.tmp" "${OUT}")
