@@ -1,7 +1,7 @@
 #include "transfer/TempReadAhead.h"
 
 #include <algorithm>
-#include <system_error>
+#include <optional>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -57,35 +57,21 @@ int TTempReadAhead::ParsersFor(unsigned cores) {
   return static_cast<int>(std::min(4u, cores - 2));
 }
 
-TTempReadAhead::TTempReadAhead(const std::u16string& path, int parsers) {
-  for (int k = 0; k < parsers; ++k) {
-    try {
-      parsers_.emplace_back([this] { Parse(); });
-    } catch (const std::system_error&) {
-      break;  // fewer parsers, or none: the reading thread parses
-    }
-  }
-  parseHere_ = parsers_.empty();
-  try {
-    reader_ = std::thread([this, path] { ReadFile(path); });
-  } catch (const std::system_error&) {
-    // Not started: the caller reads the file itself.
-  }
+TTempReadAhead::TTempReadAhead(const std::u16string& path, int parsers)
+    : parsers_(std::make_unique<platform::TWorkCrew<Batch>>(
+          parsers, kBatchesInFlight, [this](Batch& b, int) { ParseBatch(*b); })) {
+  parsers_->KeepOpen();
+  // Without parsers the reading thread parses each batch as it hands it over.
+  reader_ = std::make_unique<platform::TWorker>([this, path] { ReadFile(path); });
 }
 
 TTempReadAhead::~TTempReadAhead() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  if (reader_.joinable()) reader_.join();
-  for (std::thread& t : parsers_) t.join();
+  parsers_->Stop();
+  reader_.reset();
+  parsers_.reset();
 }
 
 void TTempReadAhead::ReadFile(const std::u16string& path) {
-  bool read = false;
-  std::exception_ptr error;
   try {
     // The bytes after the mark are taken once it is known; the encoding is
     // set before the first batch, and never again while parsers read it.
@@ -97,40 +83,27 @@ void TTempReadAhead::ReadFile(const std::u16string& path) {
       marked = true;
       Take(text);
     };
-    read = ReadCounted(
-        path,
-        [this](std::size_t lineFeeds) {
-          const std::lock_guard lock(mutex_);
-          lineFeeds_ = lineFeeds;
-        },
+    read_ = ReadCounted(
+        path, [this](std::size_t lineFeeds) { lineFeeds_.store(lineFeeds); },
         [&](std::string_view piece) { take(mark.Feed(piece)); });
-    take(mark.Finish());
-  } catch (const Stopped&) {
-    return;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  // The lines read are taken in, also those before a failure.
-  try {
-    Publish();
-  } catch (const Stopped&) {
-    return;
-  } catch (...) {
-    if (!error) error = std::current_exception();
-  }
-  {
-    const std::lock_guard lock(mutex_);
-    read_ = read;
+    // A read that failed may have cut the last line short: nothing of it is
+    // handed over.
+    if (read_) {
+      take(mark.Finish());
+      Publish();
+    }
     encoding_ = textEncoding_;
-    readError_ = error;
-    ended_ = true;
+    parsers_->Close();
+  } catch (const platform::CrewStopped&) {
+    // Next's caller has gone.
+  } catch (...) {
+    parsers_->Fail(std::current_exception());
   }
-  changed_.notify_all();
 }
 
 void TTempReadAhead::StartBatch() {
   {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(spareMutex_);
     if (!spare_.empty()) {
       filling_ = std::move(spare_.back());
       spare_.pop_back();
@@ -172,48 +145,7 @@ void TTempReadAhead::Take(std::string_view bytes) {
 
 void TTempReadAhead::Publish() {
   if (!filling_ || filling_->bytes.empty()) return;
-  if (parseHere_) {
-    ParseBatch(*filling_);
-    filling_->parsed = true;
-  }
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopping_ || queue_.size() < kBatchesInFlight; });
-    if (stopping_) throw Stopped{};
-    queue_.push_back(std::move(filling_));
-  }
-  changed_.notify_all();
-}
-
-void TTempReadAhead::Parse() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    TempLineBatch* batch = nullptr;
-    changed_.wait(lock, [&] {
-      if (stopping_ || parseError_) return true;
-      for (const std::unique_ptr<TempLineBatch>& b : queue_) {
-        if (!b->parsed && !b->parsing) {
-          batch = b.get();
-          return true;
-        }
-      }
-      return false;
-    });
-    if (stopping_ || parseError_) return;
-    batch->parsing = true;
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      ParseBatch(*batch);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    batch->parsing = false;
-    batch->parsed = !error;
-    if (error) parseError_ = error;
-    changed_.notify_all();
-  }
+  parsers_->Submit(std::move(filling_));
 }
 
 void TTempReadAhead::ParseBatch(TempLineBatch& batch) const {
@@ -241,40 +173,19 @@ void TTempReadAhead::ParseBatch(TempLineBatch& batch) const {
 }
 
 const TempLineBatch* TTempReadAhead::Next() {
-  std::unique_lock lock(mutex_);
   for (;;) {
-    if (taken_) spare_.push_back(std::move(taken_));
-    changed_.wait(lock, [&] {
-      return parseError_ || (!queue_.empty() && queue_.front()->parsed) ||
-             (ended_ && queue_.empty());
-    });
-    if (!queue_.empty() && queue_.front()->parsed) {
-      taken_ = std::move(queue_.front());
-      queue_.erase(queue_.begin());
-      changed_.notify_all();  // room for the reading thread
-      // A NUL ends the whole text: what comes after it is read, not taken in.
-      if (textEnded_) continue;
-      textEnded_ = taken_->endsText;
-      return taken_.get();
+    if (taken_) {
+      const std::lock_guard lock(spareMutex_);
+      spare_.push_back(std::move(taken_));
     }
-    if (parseError_) std::rethrow_exception(parseError_);
-    // Every batch before a failure of the reading thread has been taken in.
-    if (readError_) std::rethrow_exception(readError_);
-    return nullptr;
+    // Parsed in order; a failure of the reading thread or of a parser comes
+    // out here.
+    std::optional<Batch> next = parsers_->Take(false);
+    if (!next) return nullptr;
+    taken_ = std::move(*next);
+    // A NUL ends the whole text: what comes after it is read, not taken in.
+    if (textEnded_) continue;
+    textEnded_ = taken_->endsText;
+    return taken_.get();
   }
-}
-
-std::size_t TTempReadAhead::LineFeeds() {
-  const std::lock_guard lock(mutex_);
-  return lineFeeds_;
-}
-
-bool TTempReadAhead::Read() {
-  const std::lock_guard lock(mutex_);
-  return read_;
-}
-
-platform::TextEncoding TTempReadAhead::Encoding() {
-  const std::lock_guard lock(mutex_);
-  return encoding_;
 }

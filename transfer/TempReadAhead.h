@@ -4,7 +4,7 @@
 // of their own.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -13,10 +13,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/TextCodec.h"
+#include "platform/WorkCrew.h"
 
 // A line's four numbers where it is a plain segment line
 // (TempLineReader::PlainSegmentNumbers); plain is false for any other line.
@@ -35,8 +35,6 @@ struct TempLineBatch {
   std::vector<std::uint32_t> ends;    // and where it ends, before its line end
   std::vector<PlainNumbers> numbers;
   bool endsText = false;  // a NUL ended the text within these lines
-  bool parsing = false;   // a parser has it
-  bool parsed = false;
 
   std::size_t size() const { return ends.size(); }
   // Empty, for the next lines; the room is kept.
@@ -47,8 +45,6 @@ struct TempLineBatch {
     ends.clear();
     numbers.clear();
     endsText = false;
-    parsing = false;
-    parsed = false;
   }
   std::u16string_view Line(std::size_t k) const {
     return std::u16string_view(text).substr(begins[k], ends[k] - begins[k]);
@@ -74,58 +70,50 @@ class TTempReadAhead {
   TTempReadAhead(const TTempReadAhead&) = delete;
   TTempReadAhead& operator=(const TTempReadAhead&) = delete;
 
-  bool Started() const { return reader_.joinable(); }
+  bool Started() const { return reader_->Started(); }
   // The next lines in file order, the ones given before released; nullptr
   // after the last. Rethrows what a thread threw.
   const TempLineBatch* Next();
   // Once a batch or nullptr came from Next: the LF bytes the first pass
   // counted.
-  std::size_t LineFeeds();
-  // Once Next gave nullptr: whether the file was read to its end, and the
+  std::size_t LineFeeds() const { return lineFeeds_.load(); }
+  // Once Next gave nullptr: whether the file was read to its end (a file
+  // that could not be read gives no lines of its last piece), and the
   // encoding its mark chose.
-  bool Read();
-  platform::TextEncoding Encoding();
+  bool Read() const { return read_; }
+  platform::TextEncoding Encoding() const { return encoding_; }
 
   // How many parsers a machine with this many cores gets beside the reading
   // thread; -1 where even that thread would not pay (a single core).
   static int ParsersFor(unsigned cores);
 
  private:
-  struct Stopped {};
+  using Batch = std::unique_ptr<TempLineBatch>;
 
   void ReadFile(const std::u16string& path);
   // Takes the next bytes of the text (after its mark) into the batch being
-  // filled, and publishes it once it is large enough and can be cut.
+  // filled, and hands it to the parsers once it is large enough and can be cut.
   void Take(std::string_view bytes);
   // An empty batch to fill, a spare one where there is one.
   void StartBatch();
-  void Parse();
   void Publish();
   void ParseBatch(TempLineBatch& batch) const;
 
-  std::thread reader_;
-  std::vector<std::thread> parsers_;
-  std::unique_ptr<TempLineBatch> filling_;  // the reading thread's
-  std::size_t searched_ = 0;                // bytes of filling_ known to hold no cut
-  // Chosen by the mark before the first batch is published.
+  Batch filling_;             // the reading thread's
+  std::size_t searched_ = 0;  // bytes of filling_ known to hold no cut
+  // Chosen by the mark before the first batch is handed over.
   platform::TextEncoding textEncoding_ = platform::TextEncoding::Ansi;
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  // Batches published and not yet taken, oldest first; the one taken last
-  // by Next, until the next call; room for reuse.
-  std::vector<std::unique_ptr<TempLineBatch>> queue_;
-  std::unique_ptr<TempLineBatch> taken_;
-  std::vector<std::unique_ptr<TempLineBatch>> spare_;
-  std::size_t lineFeeds_ = 0;
-  bool textEnded_ = false;  // Next has given the batch a NUL ended
-  bool ended_ = false;      // the reading thread has published its last batch
+  // Set by the reading thread before the crew hears of its end.
   bool read_ = false;
   platform::TextEncoding encoding_ = platform::TextEncoding::Ansi;
-  bool stopping_ = false;
-  // What the reading thread threw, passed on after the batches before it;
-  // what a parser threw, passed on at once.
-  std::exception_ptr readError_;
-  std::exception_ptr parseError_;
-  bool parseHere_ = true;  // set before the reading thread starts
+  std::atomic<std::size_t> lineFeeds_{0};
+  Batch taken_;             // the batch Next gave last, until the next call
+  bool textEnded_ = false;  // Next has given the batch a NUL ended
+  // Batches given back, for the reading thread to fill again.
+  std::mutex spareMutex_;
+  std::vector<Batch> spare_;
+  // The parsers, fed in file order by the reading thread, taken from in that
+  // order by Next; then the reading thread, which ends first.
+  std::unique_ptr<platform::TWorkCrew<Batch>> parsers_;
+  std::unique_ptr<platform::TWorker> reader_;
 };
