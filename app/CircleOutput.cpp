@@ -5,8 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/CrossScan.h"
-
 namespace {
 
 // Points to a slice: about 300 kB of lines for one radius, so the slices in
@@ -33,20 +31,6 @@ std::vector<double> CircleRadii(double R1, double R2, double R3) {
     radii.push_back(R3);
   return radii;
 }
-
-ThreadPlan PlanThreads(unsigned cores) {
-  ThreadPlan plan;
-  // The cores the scan leaves go to the duplicate test first, then to the
-  // circles, then to a third deciding thread.
-  const int spare = static_cast<int>(cores) - ScanThreadsFor(cores);
-  plan.dedupThreads = cores >= 3 ? std::clamp(spare, 1, 2) : 0;
-  plan.circleHelpers = std::clamp(spare - plan.dedupThreads, 0, 2);
-  if (spare > plan.dedupThreads + plan.circleHelpers) ++plan.dedupThreads;
-  plan.helpersAfterScan = cores >= 2 ? 1 : 0;
-  return plan;
-}
-
-ThreadPlan PlanThreads() { return PlanThreads(std::thread::hardware_concurrency()); }
 
 TCircleWriter::TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers,
                              TStreamedSave* stream)

@@ -58,17 +58,3 @@ class TCircleWriter {
   std::vector<Slice> spare_;
   platform::TWorkCrew<Slice> crew_;  // last: its threads end first
 };
-
-// The threads of one run beside the scan's (ScanThreadsFor), from the number
-// of cores: with a core to spare, the duplicate test decides the crossings
-// on threads of its own (TDuplicateFilter) and the circles are written as
-// the points come, with helpers on further cores; without one, the circles
-// are written once the scan has ended, by the calling thread and a helper
-// where there is a second core.
-struct ThreadPlan {
-  int dedupThreads = 0;   // TDuplicateFilter's; none: the calling thread decides
-  int circleHelpers = 0;  // beside the deciding threads
-  int helpersAfterScan = 0;
-};
-ThreadPlan PlanThreads(unsigned cores);
-ThreadPlan PlanThreads();  // for this machine

@@ -50,6 +50,8 @@
 
 #include "app/BoxMask.h"
 #include "app/CrossRules.h"
+#include "platform/ThreadPlan.h"
+#include "platform/WorkCrew.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -120,26 +122,30 @@ int PartsFor(size_t n, int threads) {
 
 // Calls part(begin, end, k) for the parts k = 0 .. parts - 1 of 0 .. n, in
 // order of their items, all but the first on threads of their own (on this
-// thread those that none can be started for). part must not throw.
+// thread those that none can be started for). What a part throws is thrown
+// here once every part has ended.
 template <class Part>
 void InParts(size_t n, int parts, const Part& part) {
   const auto bound = [&](int k) {
     return static_cast<size_t>(static_cast<uint64_t>(n) * static_cast<uint64_t>(k) /
                                static_cast<uint64_t>(parts));
   };
-  std::vector<std::thread> others;
-  int started = 1;
-  try {
-    for (; started < parts; ++started) {
-      const int k = started;
-      others.emplace_back([&part, &bound, k] { part(bound(k), bound(k + 1), k); });
+  std::mutex mutex;
+  std::exception_ptr error;
+  const auto run = [&](int k) {
+    try {
+      part(bound(k), bound(k + 1), k);
+    } catch (...) {
+      const std::lock_guard lock(mutex);
+      if (!error) error = std::current_exception();
     }
-  } catch (const std::system_error&) {
-    // fewer threads: the rest of the parts here
-  }
-  part(bound(0), bound(1), 0);
-  for (int k = started; k < parts; ++k) part(bound(k), bound(k + 1), k);
-  for (std::thread& t : others) t.join();
+  };
+  platform::TCrewThreads others;
+  others.Start(parts - 1, [&run](int k) { run(k + 1); });
+  run(0);
+  for (int k = others.Count() + 1; k < parts; ++k) run(k);
+  others.Join();
+  if (error) std::rethrow_exception(error);
 }
 
 // Sorts by the bits from fromBit up, stable: least significant digit first,
@@ -968,18 +974,17 @@ class SharedScan {
 // Stops the workers and waits for them however the caller leaves.
 class WorkerGuard {
  public:
-  WorkerGuard(SharedScan& scan, std::vector<std::thread>& workers)
-      : scan_(scan), workers_(workers) {}
+  WorkerGuard(SharedScan& scan, platform::TCrewThreads& workers) : scan_(scan), workers_(workers) {}
   WorkerGuard(const WorkerGuard&) = delete;
   WorkerGuard& operator=(const WorkerGuard&) = delete;
   ~WorkerGuard() {
     scan_.Stop();
-    for (std::thread& w : workers_) w.join();
+    workers_.Join();
   }
 
  private:
   SharedScan& scan_;
-  std::vector<std::thread>& workers_;
+  platform::TCrewThreads& workers_;
 };
 
 // The calling thread and up to threads - 1 workers. False when no worker
@@ -987,37 +992,26 @@ class WorkerGuard {
 bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int blockSteps,
                    int blockCrossings, int threads) {
   SharedScan scan(n, tree, blockSteps, blockCrossings, reports.withKeys);
-  std::vector<std::thread> workers;
+  platform::TCrewThreads workers;
   {
     const WorkerGuard guard(scan, workers);
-    for (int k = 1; k < threads; ++k) {
-      try {
-        workers.emplace_back([&scan] { scan.Work(); });
-      } catch (const std::system_error&) {
-        break;  // fewer workers
-      }
-    }
-    if (workers.empty()) return false;
+    workers.Start(threads - 1, [&scan](int) { scan.Work(); });
+    if (workers.Count() == 0) return false;
     scan.Report(reports);
   }
   if (const std::exception_ptr error = scan.Error()) std::rethrow_exception(error);
   return true;
 }
 
-int TreeThreads() {
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
-}
-
-int ScanThreads() { return ScanThreadsFor(std::thread::hardware_concurrency()); }
-
 void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
           const CrossScanOptions& options) {
   if (n < 2) return;
   int threads = options.threads;
-  if (threads == 0) threads = n >= kThreadedFrom ? ScanThreads() : 1;
+  const platform::ThreadPlan plan = platform::PlanThreads();
+  if (threads == 0) threads = n >= kThreadedFrom ? plan.scanThreads : 1;
   // The tree is built by as many threads as there are cores, up to four: the
   // threads that will take the scan's work are idle meanwhile.
-  const BoxTree tree(lines, n, threads > 1 ? TreeThreads() : 1);
+  const BoxTree tree(lines, n, threads > 1 ? std::max(plan.treeThreads, 2) : 1);
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
   const bool forced = options.blockCrossings > 0;
   if (threads > 1 &&
@@ -1031,12 +1025,6 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
 }
 
 }  // namespace
-
-int ScanThreadsFor(unsigned cores) {
-  if (cores >= 8) return 4;
-  if (cores >= 6) return 3;
-  return cores >= 2 ? 2 : 1;
-}
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing) {

@@ -30,7 +30,7 @@ void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStep
 // How the work is shared out; the defaults suit the program, tests force the
 // other ways through.
 struct CrossScanOptions {
-  // 0: as many threads as ScanThreadsFor gives for this machine, when the
+  // 0: as many threads as the thread plan gives for this machine, when the
   // input is large enough; 1: the calling thread only; 2 or more: that many,
   // the calling thread among them, whatever the input.
   int threads = 0;
@@ -43,11 +43,6 @@ struct CrossScanOptions {
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing, const CrossScanOptions& options);
-
-// How many threads a large scan takes on a machine with this many cores, the
-// calling thread among them: up to four, leaving cores for the work on the
-// crossings where there are many.
-int ScanThreadsFor(unsigned cores);
 
 // A crossing with its key in the duplicate set (TCrossPointSet::KeyOf; left
 // empty for a point that is not finite).

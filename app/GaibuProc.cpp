@@ -6,7 +6,15 @@
 #include "app/DuplicateFilter.h"
 #include "app/Unit1.h"
 #include "platform/FileSystem.h"
+#include "platform/ThreadPlan.h"
 #include "util/MyFunc.h"
+
+namespace {
+
+// Below this many segments the run starts no thread of its own.
+constexpr int kThreadsFrom = 4096;
+
+}  // namespace
 
 bool TForm1::RunGaibuProc() {
   if (!JG) return false;
@@ -48,16 +56,18 @@ bool TForm1::RunGaibuSteps() {
   SetStatus(u"線分データ参照中です");
   const int n = g.EntLineN;
   const std::u16string total = IntToText(n);
-  // With cores beyond the scan's two, the duplicate test takes the crossings
-  // on threads of its own, the circles are written as the points come, and
+  // With cores beyond the scan's, the duplicate test takes the crossings on
+  // threads of its own, the circles are written as the points come, and
   // helpers on further cores format them; otherwise the points are decided
-  // on this thread and the circles made once the scan has ended, on the
-  // scan's threads.
-  const ThreadPlan plan = PlanThreads();
+  // on this thread and the circles made once the scan has ended. A small
+  // selection is done on this thread alone: threads would cost more than
+  // they save.
+  const bool large = n >= kThreadsFrom;
+  const platform::ThreadPlan plan = large ? platform::PlanThreads() : platform::PlanThreads(1);
   const bool sharedOut = plan.dedupThreads > 0;
-  // The answer goes to the disk as it is made; it replaces the file only
-  // once it is complete.
-  TStreamedSave save(g, ExePath + u"JWC_TEMP.TXT");
+  // The answer of a large run goes to the disk as it is made; it replaces
+  // the file only once it is complete.
+  TStreamedSave save(g, ExePath + u"JWC_TEMP.TXT", large);
   TCircleWriter circles(g, Radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan, &save);
   TDuplicateFilter dedup(plan.dedupThreads, [&](double x, double y) {
     ++pnn;
@@ -70,7 +80,9 @@ bool TForm1::RunGaibuSteps() {
       SetStatus(u"線分データ交点計算中(" + IntToText(i + 1) + u"／" + total + u")");
   };
   if (sharedOut) {
-    ScanCrossings(g.EntLine, n, onStep, [&](double px, double py) { dedup.Add(px, py); });
+    ScanCrossings(
+        g.EntLine, n, onStep, [&](double px, double py) { dedup.Add(px, py); },
+        CrossScanOptions{plan.scanThreads});
   } else {
     ScanCrossingsKeyed(
         g.EntLine, n, onStep,
@@ -80,7 +92,7 @@ bool TForm1::RunGaibuSteps() {
         // The duplicate test's memory is fetched while earlier crossings are
         // decided.
         [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); },
-        CrossScanOptions{});
+        CrossScanOptions{plan.scanThreads});
   }
   dedup.Finish();
 

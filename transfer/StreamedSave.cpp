@@ -13,14 +13,14 @@ constexpr std::size_t kMostQueuedPieces = 32;
 
 }  // namespace
 
-TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn)
+TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn, bool stream)
     : g_(g),
       fn_(std::move(fn)),
       utf8_(g.MojiCode),
       startCount_(g.t_MemN),
       startRewrites_(g.t_Mem.Rewrites()),
       pieces_(0, kMostQueuedPieces, [](Piece&, int) {}) {
-  if (fn_.empty() || startCount_ < 0) return;
+  if (!stream || fn_.empty() || startCount_ < 0) return;
   pieces_.KeepOpen();
   writer_.emplace([this] {
     // However the writing ends, the adding thread hands nothing more over.

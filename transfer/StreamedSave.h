@@ -22,7 +22,8 @@
 // destroyed without Commit removes its temporary file.
 class TStreamedSave {
  public:
-  TStreamedSave(TJGdata& g, std::u16string fn);
+  // Without stream, nothing is written before Commit, which saves the usual way.
+  TStreamedSave(TJGdata& g, std::u16string fn, bool stream = true);
   ~TStreamedSave();
   TStreamedSave(const TStreamedSave&) = delete;
   TStreamedSave& operator=(const TStreamedSave&) = delete;

@@ -6,10 +6,10 @@
 #include <exception>
 #include <new>
 #include <string_view>
-#include <thread>
 
 #include "platform/TextCodec.h"
 #include "platform/TextScan.h"
+#include "platform/ThreadPlan.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TempLineReader.h"
 #include "transfer/TempReadAhead.h"
@@ -23,8 +23,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
   bool read = false;
   try {
-    read = TempLineReader::ReadFile(
-        *this, fn, TTempReadAhead::ParsersFor(std::thread::hardware_concurrency()), encoding);
+    read = TempLineReader::ReadFile(*this, fn, platform::PlanThreads().readParsers, encoding);
   } catch (const std::bad_alloc&) {
     throw;  // exhausted memory ends the program like any other allocation
   } catch (...) {

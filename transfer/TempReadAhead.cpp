@@ -52,11 +52,6 @@ bool ReadDecodedLines(const std::u16string& path, const std::function<void(std::
   return true;
 }
 
-int TTempReadAhead::ParsersFor(unsigned cores) {
-  if (cores <= 1) return -1;
-  return static_cast<int>(std::min(4u, cores - 2));
-}
-
 TTempReadAhead::TTempReadAhead(const std::u16string& path, int parsers)
     : parsers_(std::make_unique<platform::TWorkCrew<Batch>>(
           parsers, kBatchesInFlight, [this](Batch& b, int) { ParseBatch(*b); })) {

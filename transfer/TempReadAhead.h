@@ -83,10 +83,6 @@ class TTempReadAhead {
   bool Read() const { return read_; }
   platform::TextEncoding Encoding() const { return encoding_; }
 
-  // How many parsers a machine with this many cores gets beside the reading
-  // thread; -1 where even that thread would not pay (a single core).
-  static int ParsersFor(unsigned cores);
-
  private:
   using Batch = std::unique_ptr<TempLineBatch>;
 

@@ -145,23 +145,4 @@ TEST(CircleRadii, FollowTheDialogsRules) {
   }
 }
 
-TEST(PlanThreads, GivesTheDuplicateTestAndHelpersOnlyCoresTheScanLeaves) {
-  struct Case {
-    unsigned cores;
-    int scanThreads, dedupThreads, circleHelpers, helpersAfterScan;
-  };
-  const Case cases[] = {
-      {0, 1, 0, 0, 0},  // unknown: as one core
-      {1, 1, 0, 0, 0}, {2, 2, 0, 0, 1}, {3, 2, 1, 0, 1}, {4, 2, 2, 0, 1},  {5, 2, 2, 1, 1},
-      {6, 3, 2, 1, 1}, {8, 4, 2, 2, 1}, {9, 4, 3, 2, 1}, {16, 4, 3, 2, 1},
-  };
-  for (const Case& c : cases) {
-    const ThreadPlan plan = PlanThreads(c.cores);
-    EXPECT_EQ(ScanThreadsFor(c.cores), c.scanThreads) << c.cores;
-    EXPECT_EQ(plan.dedupThreads, c.dedupThreads) << c.cores;
-    EXPECT_EQ(plan.circleHelpers, c.circleHelpers) << c.cores;
-    EXPECT_EQ(plan.helpersAfterScan, c.helpersAfterScan) << c.cores;
-  }
-}
-
 }  // namespace

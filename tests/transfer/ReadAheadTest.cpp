@@ -180,12 +180,4 @@ TEST(TempReadAhead, LeftUnfinishedItStopsItsThreads) {
   }
 }
 
-TEST(TempReadAhead, ParsersOnlyOnCoresBeyondTheTwo) {
-  const struct {
-    unsigned cores;
-    int parsers;
-  } cases[] = {{0, -1}, {1, -1}, {2, 0}, {3, 1}, {4, 2}, {6, 4}, {16, 4}};
-  for (const auto& c : cases) EXPECT_EQ(TTempReadAhead::ParsersFor(c.cores), c.parsers) << c.cores;
-}
-
 }  // namespace

@@ -1,0 +1,31 @@
+// The threads of one run, from the cores the process may use: the one place
+// that shares them out among the reader, the scan, the duplicate test and
+// the circles. Each step starts its threads only on an input large enough
+// to repay them.
+#pragma once
+
+namespace platform {
+
+struct ThreadPlan {
+  // Parsers beside the reading thread; -1: the file is read on the calling
+  // thread, without a thread of its own.
+  int readParsers = -1;
+  // The scan's threads, the calling thread among them, and the threads that
+  // build its tree.
+  int scanThreads = 1;
+  int treeThreads = 1;
+  // With a core to spare beside the scan, the duplicate test decides the
+  // crossings on threads of its own and the circles are written as the
+  // points come, with helpers on further cores; without one, the calling
+  // thread decides them and the circles are written once the scan has
+  // ended, with a helper where there is a second core.
+  int dedupThreads = 0;
+  int circleHelpers = 0;
+  int helpersAfterScan = 0;
+};
+
+ThreadPlan PlanThreads(unsigned cores);
+// For the cores this process may use now.
+ThreadPlan PlanThreads();
+
+}  // namespace platform
