@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native suite, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the 64-bit and the
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the
+# threads under ThreadSanitizer, the 64-bit and the
 # 32-bit Windows build (unit tests and end-to-end tests of kx38.exe under
 # 64-bit and 32-bit Wine in a private Xvfb; each compares a sample of answers
 # with the native build's), and a short fuzzing run of every fuzz target.
@@ -17,7 +18,7 @@ run_suite() {  # name, build folder, extra cmake arguments...
   if ! cmake -S "$root" -B "$dir" "$@" >"$logs/$name.configure" 2>&1; then
     cat "$logs/$name.configure"; status=1; return
   fi
-  if ! cmake --build "$dir" -j2 >"$logs/$name.build" 2>&1; then
+  if ! cmake --build "$dir" -j2 ${KX38_TARGET:+--target "$KX38_TARGET"} >"$logs/$name.build" 2>&1; then
     tail -n 60 "$logs/$name.build"; status=1; return
   fi
   ctest --test-dir "$dir" --output-on-failure -j2 2>&1 | tee "$logs/$name.ctest" | tail -n 25
@@ -27,6 +28,9 @@ run_suite() {  # name, build folder, extra cmake arguments...
 run_suite native "$root/build-native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite sanitizers "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKX38_SANITIZE=ON \
   -DCMAKE_CXX_COMPILER=g++
+# The tests of the threads once more under ThreadSanitizer.
+KX38_TARGET=kx38_tests run_suite threads "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKX38_TSAN=ON -DCMAKE_CXX_COMPILER=g++
 run_suite windows "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKX38_NATIVE_BUILD="$root/build-native"
 run_suite windows32 "$root/build-win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
