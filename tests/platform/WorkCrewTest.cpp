@@ -35,14 +35,14 @@ std::uint64_t Slow(int index) {
 }
 
 // Hands over count jobs, taking back as it goes, and returns them in the
-// order they came back.
-std::vector<Job> RunAll(TWorkCrew<Job>& crew, int count) {
+// order they came back. With help, the caller does jobs no thread has started.
+std::vector<Job> RunAll(TWorkCrew<Job>& crew, int count, bool help = true) {
   std::vector<Job> back;
   for (int k = 0; k < count; ++k) {
-    while (crew.Full()) back.push_back(*crew.Take());
+    while (crew.Full()) back.push_back(*crew.Take(help));
     crew.Submit({k, 0});
   }
-  while (std::optional<Job> j = crew.Take()) back.push_back(*j);
+  while (std::optional<Job> j = crew.Take(help)) back.push_back(*j);
   return back;
 }
 
@@ -137,7 +137,8 @@ TEST(WorkCrew, FailuresOnEitherSideOfTheHandOverReachTheCaller) {
       SCOPED_TRACE(testing::Message() << static_cast<int>(site) << " fails at " << at);
       const platform_test::CrewFaultAt inject(site, at, platform_test::Fault::NoMemory);
       TWorkCrew<Job> crew(2, 4, [](Job& j, int) { j.value = Slow(j.index); });
-      EXPECT_THROW(RunAll(crew, 100), std::bad_alloc);
+      // The crew's threads do every job, so that each passes the place.
+      EXPECT_THROW(RunAll(crew, 100, false), std::bad_alloc);
     }
   }
 }
