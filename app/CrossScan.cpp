@@ -38,7 +38,6 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -790,216 +789,71 @@ constexpr size_t kBlocksInFlight = 12;
 // Below this many segments a second thread costs more than it saves.
 constexpr int kThreadedFrom = 4096;
 
-// The workers and the caller share the finding; only the caller reports. The outer
-// indices not yet taken are kept as ranges, lowest first, and whoever takes
-// work takes the lowest: the worker whenever it has a spare block, the caller
-// whenever the block it must report next is still being found, so neither
-// sits idle while there is work. Each takes a fixed block, fills it and
-// publishes it; a block that fills up with crossings early puts the rest of
-// its range back. The caller reports the published blocks in the order of
-// their outer indices and hands them back. A fixed number of blocks bounds
-// the memory; the worker leaves one spare for the caller, so the caller can
-// always take the range it must report next.
-class SharedScan {
- public:
-  SharedScan(int n, const BoxTree& tree, int blockSteps, int blockCrossings, bool withKeys)
-      : n_(n),
-        tree_(tree),
-        blockSteps_(blockSteps),
-        blockCrossings_(blockCrossings),
-        withKeys_(withKeys),
-        ring_(kBlocksInFlight),
-        unclaimed_{{0, n - 1}},
-        steps_(std::min(kFirstBlockSteps, blockSteps)) {
-    for (Block& b : ring_) spare_.push_back(&b);
-  }
-
-  // The worker thread: fills blocks until nothing is left to take, the caller
-  // has stopped, or the search fails.
-  void Work() {
-    std::exception_ptr error;
-    try {
-      PairFinder finder(tree_);
-      while (const std::optional<Claim> c = WorkerClaim()) {
-        FillBlock(finder, tree_, c->first, c->end, blockCrossings_, *c->block,
-                  [&] { return stopFlag_.load(std::memory_order_relaxed); });
-        // The caller is behind: this thread has time for the keys.
-        if (withKeys_ && Backlog() != 0) ComputeKeys(*c->block);
-        Publish(*c);
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    if (error) {
-      const std::lock_guard lock(mutex_);
-      if (!error_) error_ = std::move(error);
-    }
-    changed_.notify_all();
-  }
-
-  // The calling thread: reports every block in order, finding pairs itself
-  // whenever the next block is not ready. Returns early when the worker
-  // fails (Error() tells).
-  void Report(const Reports& reports) {
-    PairFinder finder(tree_);
-    std::unique_lock lock(mutex_);
-    while (!error_) {
-      if (Block* b = TakeReady()) {
-        lock.unlock();
-        Replay(*b, reports);
-        lock.lock();
-        spare_.push_back(b);
-        changed_.notify_all();
-      } else if (nextOuter_ >= n_ - 1) {
-        return;
-      } else if (!unclaimed_.empty() &&
-                 (unclaimed_.front().first == nextOuter_ || spare_.size() >= 2)) {
-        const Claim c = ClaimLocked();
-        lock.unlock();
-        FillBlock(finder, tree_, c.first, c.end, blockCrossings_, *c.block, [] { return false; });
-        lock.lock();
-        PublishLocked(c);
-      } else {
-        changed_.wait(lock);
-      }
-    }
-  }
-
-  // Tells the worker to stop at its next look.
-  void Stop() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopped_ = true;
-    }
-    stopFlag_.store(true, std::memory_order_relaxed);
-    changed_.notify_all();
-  }
-
-  std::exception_ptr Error() {
-    const std::lock_guard lock(mutex_);
-    return error_;
-  }
-
- private:
-  struct Range {
-    int first, last;
-  };
-  // A block and the outer indices taken for it, first .. end - 1.
-  struct Claim {
-    Block* block;
-    int first, end;
-  };
-
-  std::optional<Claim> WorkerClaim() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopped_ || unclaimed_.empty() || spare_.size() >= 2; });
-    if (stopped_ || unclaimed_.empty()) return std::nullopt;
-    return ClaimLocked();
-  }
-
-  // Takes a spare block and the start of the lowest range: as many outer
-  // indices as the blocks found so far say will half fill it.
-  Claim ClaimLocked() {
-    Block* b = spare_.back();
-    spare_.pop_back();
-    Range& r = unclaimed_.front();
-    const int64_t steps = steps_;
-    const Claim c{b, r.first,
-                  r.last - r.first > steps ? r.first + static_cast<int>(steps) : r.last};
-    if (c.end == r.last) {
-      unclaimed_.erase(unclaimed_.begin());
-    } else {
-      r.first = c.end;
-    }
-    return c;
-  }
-
-  void Publish(const Claim& c) {
-    {
-      const std::lock_guard lock(mutex_);
-      PublishLocked(c);
-    }
-    changed_.notify_all();
-  }
-
-  void PublishLocked(const Claim& c) {
-    const Block& b = *c.block;
-    if (b.last < c.end) {
-      const Range rest{b.last, c.end};
-      unclaimed_.insert(
-          std::lower_bound(unclaimed_.begin(), unclaimed_.end(), rest,
-                           [](const Range& x, const Range& y) { return x.first < y.first; }),
-          rest);
-    }
-    steps_ = NextBlockSteps(b, steps_, blockSteps_, blockCrossings_);
-    filled_.push_back(c.block);
-  }
-
-  // The published block that starts at the next outer index to report.
-  Block* TakeReady() {
-    for (size_t k = 0; k < filled_.size(); ++k) {
-      Block* b = filled_[k];
-      if (b->first != nextOuter_) continue;
-      filled_.erase(filled_.begin() + static_cast<std::ptrdiff_t>(k));
-      nextOuter_ = b->last;
-      return b;
-    }
-    return nullptr;
-  }
-
-  size_t Backlog() {
-    const std::lock_guard lock(mutex_);
-    return filled_.size();
-  }
-
-  const int n_;
-  const BoxTree& tree_;
-  const int blockSteps_;
-  const int blockCrossings_;
-  const bool withKeys_;
-  std::vector<Block> ring_;
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Block*> spare_;
-  std::vector<Block*> filled_;  // published, not yet reported
-  std::vector<Range> unclaimed_;
-  int nextOuter_ = 0;  // the next outer index to report
-  int steps_;
-  bool stopped_ = false;
-  std::exception_ptr error_;
-  std::atomic<bool> stopFlag_{false};
+// A block to fill: the outer indices first .. end - 1.
+struct BlockJob {
+  std::unique_ptr<Block> block;
+  int first = 0;
+  int end = 0;
 };
 
-// Stops the workers and waits for them however the caller leaves.
-class WorkerGuard {
- public:
-  WorkerGuard(SharedScan& scan, platform::TCrewThreads& workers) : scan_(scan), workers_(workers) {}
-  WorkerGuard(const WorkerGuard&) = delete;
-  WorkerGuard& operator=(const WorkerGuard&) = delete;
-  ~WorkerGuard() {
-    scan_.Stop();
-    workers_.Join();
-  }
-
- private:
-  SharedScan& scan_;
-  platform::TCrewThreads& workers_;
-};
-
-// The calling thread and up to threads - 1 workers. False when no worker
-// could be started; nothing has been reported then.
+// The calling thread and up to threads - 1 workers on a crew. The caller
+// hands the outer indices over in blocks, lowest first, and reports the
+// filled blocks in that order; whenever the block it must report next is
+// not yet filled it fills a waiting one itself, so neither sits idle while
+// there is work. Blocks are handed over only as the workers take them, each
+// sized from the density of the blocks filled last; one that fills up with
+// crossings early has the rest of its range filled and reported by the
+// caller before the next. A fixed number of blocks in flight bounds the
+// memory. False when no worker could be started; nothing has been reported
+// then.
 bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int blockSteps,
                    int blockCrossings, int threads) {
-  SharedScan scan(n, tree, blockSteps, blockCrossings, reports.withKeys);
-  platform::TCrewThreads workers;
-  {
-    const WorkerGuard guard(scan, workers);
-    workers.Start(threads - 1, [&scan](int) { scan.Work(); });
-    if (workers.Count() == 0) return false;
-    scan.Report(reports);
+  std::vector<PairFinder> finders(static_cast<size_t>(threads), PairFinder(tree));
+  std::atomic<int> steps{std::min(kFirstBlockSteps, blockSteps)};
+  platform::TWorkCrew<BlockJob> crew(threads - 1, kBlocksInFlight, [&](BlockJob& job, int lane) {
+    Block& b = *job.block;
+    const bool worker = lane < crew.Threads();
+    FillBlock(finders[static_cast<size_t>(lane)], tree, job.first, job.end, blockCrossings, b,
+              [&] { return worker && crew.Stopping(); });
+    steps.store(
+        NextBlockSteps(b, steps.load(std::memory_order_relaxed), blockSteps, blockCrossings),
+        std::memory_order_relaxed);
+    // The caller is behind: this thread has time for the keys.
+    if (worker && reports.withKeys && crew.Ready() != 0) ComputeKeys(b);
+  });
+  if (crew.Threads() == 0) return false;
+  PairFinder& mine = finders[static_cast<size_t>(crew.Threads())];
+  std::vector<std::unique_ptr<Block>> spare;
+  int next = 0;  // the first outer index not yet handed over
+  const auto handOver = [&] {
+    while (next < n - 1 && !crew.Full() && crew.Waiting() < static_cast<size_t>(crew.Threads())) {
+      BlockJob job;
+      if (spare.empty()) {
+        job.block = std::make_unique<Block>();
+      } else {
+        job.block = std::move(spare.back());
+        spare.pop_back();
+      }
+      const int s = steps.load(std::memory_order_relaxed);
+      job.first = next;
+      job.end = s < n - 1 - next ? next + s : n - 1;
+      next = job.end;
+      crew.Submit(std::move(job));
+    }
+  };
+  for (;;) {
+    handOver();
+    std::optional<BlockJob> job = crew.Take();
+    if (!job) break;
+    Block& b = *job->block;
+    Replay(b, reports);
+    // Filled up early: the rest of its range before the next block.
+    while (b.last < job->end) {
+      FillBlock(mine, tree, b.last, job->end, blockCrossings, b, [] { return false; });
+      Replay(b, reports);
+    }
+    spare.push_back(std::move(job->block));
   }
-  if (const std::exception_ptr error = scan.Error()) std::rethrow_exception(error);
   return true;
 }
 

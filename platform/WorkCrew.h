@@ -144,6 +144,11 @@ class TWorkCrew {
   std::optional<Job> Take(bool help = true) { return TakeFront(true, help); }
   // The same without waiting: nullopt when the oldest job is not ready.
   std::optional<Job> TakeReady() { return TakeFront(false, false); }
+  // Jobs handed over that no thread has started.
+  std::size_t Waiting() {
+    const std::lock_guard lock(mutex_);
+    return queue_.size() - started_;
+  }
   // Jobs done and not yet taken back.
   std::size_t Ready() {
     const std::lock_guard lock(mutex_);
