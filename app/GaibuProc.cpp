@@ -11,8 +11,10 @@
 
 namespace {
 
-// Below this many segments the run starts no thread of its own.
-constexpr int kThreadsFrom = 4096;
+// Below this many segments the run starts no thread of its own: measured
+// whole runs on two cores gain nothing from threads at 5,000 segments and a
+// little at 10,000, and lose about 0.3 ms at 100.
+constexpr int kThreadsFrom = 8192;
 
 }  // namespace
 

@@ -144,6 +144,16 @@ void BM_WholeRunLiteral(benchmark::State& state, size_t segments, uint64_t seed)
   TimeRuns(state, segments, seed, true);
 }
 
+// Selections as small as a user's usual one: below the size where the run
+// starts threads, and just above it.
+BENCHMARK_CAPTURE(BM_WholeRun, plan100, 100, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_WholeRun, plan5k, 5000, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_WholeRun, plan10k, 10000, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
