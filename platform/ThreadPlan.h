@@ -14,11 +14,10 @@ struct ThreadPlan {
   // build its tree.
   int scanThreads = 1;
   int treeThreads = 1;
-  // With a core to spare beside the scan, the duplicate test decides the
-  // crossings on threads of its own and the circles are written as the
-  // points come, with helpers on further cores; without one, the calling
-  // thread decides them and the circles are written once the scan has
-  // ended, with a helper where there is a second core.
+  // With deciding threads, the duplicate test decides the crossings on
+  // threads of its own and the circles are written as the points come, with
+  // helpers formatting them; without, the calling thread decides them and
+  // the circles are written once the scan has ended.
   int dedupThreads = 0;
   int circleHelpers = 0;
   int helpersAfterScan = 0;

@@ -1,6 +1,5 @@
-// The run's threads from the cores the process may use: the scan first, the
-// cores it leaves to the duplicate test, then to the circles; the reader's
-// parsers only on cores beyond two; nothing beside the calling thread on one.
+// The run's threads from the cores the process may use: nothing beside the
+// calling thread on one core, the whole plan on two or more.
 #include <gtest/gtest.h>
 
 #include "platform/ThreadPlan.h"
@@ -22,10 +21,8 @@ TEST(PlanThreads, SharesTheCoresOutAmongTheSteps) {
   };
   const Case cases[] = {
       {0, -1, 1, 1, 0, 0, 0},  // unknown: as one core
-      {1, -1, 1, 1, 0, 0, 0},   {2, 0, 2, 2, 0, 0, 1}, {3, 1, 2, 3, 1, 0, 1},
-      {4, 2, 2, 4, 2, 0, 1},    {5, 3, 2, 4, 2, 1, 1}, {6, 4, 3, 4, 2, 1, 1},
-      {8, 4, 4, 4, 2, 2, 1},    {9, 4, 4, 4, 3, 2, 1}, {16, 4, 4, 4, 3, 2, 1},
-      {4096, 4, 4, 4, 3, 2, 1},
+      {1, -1, 1, 1, 0, 0, 0}, {2, 4, 4, 4, 3, 2, 1},    {4, 4, 4, 4, 3, 2, 1},
+      {8, 4, 4, 4, 3, 2, 1},  {4096, 4, 4, 4, 3, 2, 1},
   };
   for (const Case& c : cases) {
     const platform::ThreadPlan plan = platform::PlanThreads(c.cores);
