@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossPointSet.h"
 #include "app/RepaintThrottle.h"
+#include "app/crossing/CrossPointSet.h"
 #include "platform/FileSystem.h"
 #include "platform/Toolkit.h"
 #include "transfer/JwwGaibu.h"
@@ -80,9 +80,6 @@ class TForm1 : public tk::TForm {
   // True when the answer is in place; false when it could not be written
   // (the transfer file is then as it was, and SaveFault says why).
   bool RunGaibuProc();
-  void AddCrossPnt(double px, double py);
-  // The same with the point's key in pnt already at hand.
-  void AddCrossPnt(double px, double py, const TCrossPointSet::Key& key);
 
   // --- state (public so that tests can look in) ----------------------------------
   std::u16string ExeFullPath;
@@ -118,6 +115,4 @@ class TForm1 : public tk::TForm {
   // those of them that each point gets a circle for (CircleRadii).
   double R1 = 0, R2 = 0, R3 = 0;
   std::vector<double> Radii;
-  // Records a finite point that is not a duplicate; true when it was new.
-  bool AddNewCrossPnt(double px, double py, const TCrossPointSet::Key& key);
 };

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/CrossScanSets.h"
+#include "app/crossing/CrossScanSets.h"
 
 inline const std::vector<TJwwEntLine>& Cached(const std::string& name) {
   namespace sets = crossscan_sets;

@@ -27,9 +27,9 @@
 
 #include "BenchSets.h"
 #include "PeakMemory.h"
-#include "app/CrossPointSet.h"
-#include "app/CrossRules.h"
-#include "app/CrossScan.h"
+#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossRules.h"
+#include "app/crossing/CrossScan.h"
 #include "util/MyFunc.h"
 
 namespace {

@@ -22,8 +22,8 @@
 
 #include "BenchSets.h"
 #include "PeakMemory.h"
-#include "app/CrossPointSet.h"
-#include "app/CrossScan.h"
+#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossScan.h"
 #include "app/Unit1.h"
 
 namespace {

@@ -15,9 +15,9 @@
 
 #include "FormRun.h"
 #include "ManualTime.h"
-#include "app/CrossPointSet.h"
-#include "app/CrossScan.h"
-#include "app/CrossScanSets.h"
+#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossScan.h"
+#include "app/crossing/CrossScanSets.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
 

@@ -11,8 +11,8 @@
 #include <new>
 #include <string>
 
-#include "app/CrossScanSets.h"
 #include "app/DialogRun.h"
+#include "app/crossing/CrossScanSets.h"
 #include "platform/CrewFaults.h"
 #include "transfer/JwwGaibu.h"
 

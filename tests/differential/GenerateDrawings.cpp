@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CrossScanSets.h"
+#include "app/crossing/CrossScanSets.h"
 #include "util/MyFunc.h"
 
 namespace {

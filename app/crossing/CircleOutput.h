@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/CrossPointSet.h"
+#include "app/crossing/CrossPointSet.h"
 #include "platform/WorkCrew.h"
 #include "transfer/CommandBatch.h"
 #include "transfer/JwwGaibu.h"

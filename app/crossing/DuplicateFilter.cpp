@@ -1,4 +1,4 @@
-#include "app/DuplicateFilter.h"
+#include "app/crossing/DuplicateFilter.h"
 
 #include <cmath>
 #include <utility>

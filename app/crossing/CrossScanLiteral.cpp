@@ -1,5 +1,5 @@
-#include "app/CrossRules.h"
-#include "app/CrossScan.h"
+#include "app/crossing/CrossRules.h"
+#include "app/crossing/CrossScan.h"
 #include "util/MyFunc.h"
 
 void ScanCrossingsLiteral(const std::vector<TJwwEntLine>& lines, int n,

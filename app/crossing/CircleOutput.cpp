@@ -1,4 +1,4 @@
-#include "app/CircleOutput.h"
+#include "app/crossing/CircleOutput.h"
 
 #include <algorithm>
 #include <cmath>

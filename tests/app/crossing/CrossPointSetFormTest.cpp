@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/CrossPointSet.h"
-#include "app/CrossScan.h"
-#include "app/CrossScanSets.h"
-#include "app/DialogRun.h"
+#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossScan.h"
+#include "app/crossing/CrossScanSets.h"
+#include "app/crossing/CrossingCircles.h"
 
 namespace {
-
-using app_test::DialogRun;
 
 struct Xy {
   double x, y;
@@ -32,13 +30,13 @@ void ExpectKeepsWhatLinearKeeps(const std::vector<TJwwEntLine>& lines) {
   }
   ASSERT_LT(kept.size(), crossings.size());
 
-  DialogRun run;
-  TForm1& form = run.Show();
-  for (const Xy& c : crossings) form.AddCrossPnt(c.x, c.y);
-  ASSERT_EQ(form.pnn, static_cast<int>(kept.size()));
+  TCrossPointSet pnt;
+  int pnn = 0;
+  for (const Xy& c : crossings) pnn += AddCrossPnt(pnt, c.x, c.y) ? 1 : 0;
+  ASSERT_EQ(pnn, static_cast<int>(kept.size()));
   for (size_t k = 0; k < kept.size(); ++k) {
-    EXPECT_EQ(std::bit_cast<uint64_t>(form.pnt[k].x), std::bit_cast<uint64_t>(kept[k].x)) << k;
-    EXPECT_EQ(std::bit_cast<uint64_t>(form.pnt[k].y), std::bit_cast<uint64_t>(kept[k].y)) << k;
+    EXPECT_EQ(std::bit_cast<uint64_t>(pnt[k].x), std::bit_cast<uint64_t>(kept[k].x)) << k;
+    EXPECT_EQ(std::bit_cast<uint64_t>(pnt[k].y), std::bit_cast<uint64_t>(kept[k].y)) << k;
   }
 }
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/CrossPointSet.h"
-#include "app/CrossScanSets.h"
+#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossScanSets.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/CrossPointSet.h"
+#include "app/crossing/CrossPointSet.h"
 
 #include <bit>
 #include <cmath>
 
-#include "app/Prefetch.h"
+#include "app/crossing/Prefetch.h"
 
 namespace {
 

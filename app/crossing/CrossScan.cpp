@@ -32,7 +32,7 @@
 // calling thread. The keys of the duplicate test (a pure function of each
 // point) are computed by a worker while the caller is behind, else by the
 // caller.
-#include "app/CrossScan.h"
+#include "app/crossing/CrossScan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,8 +47,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/BoxMask.h"
-#include "app/CrossRules.h"
+#include "app/crossing/BoxMask.h"
+#include "app/crossing/CrossRules.h"
 #include "platform/ThreadPlan.h"
 #include "platform/WorkCrew.h"
 #include "util/MyFunc.h"

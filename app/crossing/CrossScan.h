@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/CrossPointSet.h"
+#include "app/crossing/CrossPointSet.h"
 #include "transfer/JwwGaibu.h"
 
 // Called for every outer segment index i from 0 to n - 2, in order, before

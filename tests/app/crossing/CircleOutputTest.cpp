@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "app/CircleOutput.h"
-#include "app/CrossPointSet.h"
-#include "app/CrossScan.h"
+#include "app/crossing/CircleOutput.h"
+#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossScan.h"
 #include "platform/CrewFaults.h"
 #include "transfer/JwwGaibu.h"
 

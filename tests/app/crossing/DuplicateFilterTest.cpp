@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/CrossScanSets.h"
-#include "app/DuplicateFilter.h"
+#include "app/crossing/CrossScanSets.h"
+#include "app/crossing/DuplicateFilter.h"
 #include "platform/CrewFaults.h"
 
 namespace {

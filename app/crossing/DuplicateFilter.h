@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/CrossPointSet.h"
+#include "app/crossing/CrossPointSet.h"
 #include "platform/WorkCrew.h"
 
 class TDuplicateFilter {

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/BoxMask.h"
-#include "app/CrossScanSets.h"
+#include "app/crossing/BoxMask.h"
+#include "app/crossing/CrossScanSets.h"
 
 namespace {
 

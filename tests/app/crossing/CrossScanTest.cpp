@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/CrossPointSet.h"
-#include "app/CrossScan.h"
-#include "app/CrossScanSets.h"
+#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossScan.h"
+#include "app/crossing/CrossScanSets.h"
 
 namespace {
 

@@ -1,0 +1,67 @@
+#include "app/crossing/CrossingCircles.h"
+
+#include <cmath>
+
+#include "app/crossing/CircleOutput.h"
+#include "app/crossing/DuplicateFilter.h"
+#include "platform/ThreadPlan.h"
+
+namespace {
+
+// Below this many segments the run starts no thread of its own: measured
+// whole runs on two cores gain nothing from threads at 5,000 segments and a
+// little at 10,000, and lose about 0.3 ms at 100.
+constexpr int kThreadsFrom = 8192;
+
+}  // namespace
+
+bool StreamsAnswer(int segments) { return segments >= kThreadsFrom; }
+
+bool AddCrossPnt(TCrossPointSet& pnt, double px, double py, const TCrossPointSet::Key& key) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  return pnt.AddIfNew(px, py, key);
+}
+
+bool AddCrossPnt(TCrossPointSet& pnt, double px, double py) {
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  return pnt.AddIfNew(px, py, TCrossPointSet::KeyOf(px, py));
+}
+
+int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPointSet& pnt,
+                         const CrossingSteps& steps, TStreamedSave& save) {
+  const int n = g.EntLineN;
+  const platform::ThreadPlan plan =
+      n >= kThreadsFrom ? platform::PlanThreads() : platform::PlanThreads(1);
+  int pnn = 0;
+  pnt.Clear();
+  // With deciding threads, the duplicate test takes the crossings on threads
+  // of its own and the circles are written as the points come, helpers
+  // formatting them; otherwise the points are decided on this thread, each
+  // as it is found, and the circles made once the scan has ended.
+  const bool sharedOut = plan.dedupThreads > 0;
+  TCircleWriter circles(g, radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan, &save);
+  const CrossScanOptions options{plan.scanThreads};
+  if (sharedOut) {
+    TDuplicateFilter dedup(plan.dedupThreads, [&](double x, double y) {
+      ++pnn;
+      circles.Add(x, y);
+    });
+    ScanCrossings(
+        g.EntLine, n, steps.onOuterStep, [&](double px, double py) { dedup.Add(px, py); }, options);
+    dedup.Finish();
+  } else {
+    ScanCrossingsKeyed(
+        g.EntLine, n, steps.onOuterStep,
+        [&](double px, double py, const TCrossPointSet::Key& key) {
+          if (AddCrossPnt(pnt, px, py, key)) ++pnn;
+        },
+        // The duplicate test's memory is fetched while earlier crossings are
+        // decided.
+        [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); }, options);
+  }
+  steps.onWriting();
+  if (!sharedOut) circles.Add(pnt);
+  circles.Finish();
+  pnt.Clear();
+  return pnn;
+}
