@@ -1,0 +1,471 @@
+// Internal to the crossing scan: the segments' widened boxes and the packed
+// R-tree over them (sort-tile-recursive, fan-out 16), built in parts on up to
+// four threads, with the radix sort and the fork-join helper its build uses.
+// The tree has no cell size to get wrong: one segment out at 1e300 or one
+// spanning the whole plan is just a large box near the root, and queries stay
+// logarithmic plus the pairs that really overlap. Each node knows the largest
+// segment index below it, so the query for segment i skips subtrees holding
+// only earlier segments; the leaves hold the segments' ends themselves, so a
+// candidate is decided where the query finds it.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "app/crossing/BoxMask.h"
+#include "app/crossing/CrossRules.h"
+#include "platform/WorkCrew.h"
+#include "transfer/JwwGaibu.h"
+#include "util/MyFunc.h"
+
+namespace crossing_detail {
+
+// The slack of CrossSegments' bounds test; the box must be widened by the same
+// literal so that the bounds compare equal to the last bit.
+constexpr double kSlack = 1e-8;
+constexpr size_t kFanout = 16;
+
+// A segment as a candidate: its ends in its own order and its index.
+struct Item {
+  double x1, y1, x2, y2;
+  int32_t index;
+};
+
+// IsPolylineVertex for leaf items. The polyline numbers are read from the
+// input, for crossing pairs only, so that the leaves need not keep them.
+inline bool IsPolylineVertex(const std::vector<TJwwEntLine>& lines, const Item& a, const Item& b,
+                             double px, double py) {
+  const int crvNo = lines[static_cast<size_t>(a.index)].CrvNo;
+  if (crvNo < 1 || lines[static_cast<size_t>(b.index)].CrvNo != crvNo) return false;
+  return AtAnEnd(a, b, px, py);
+}
+
+struct Box {
+  double lx, ux, ly, uy;
+};
+
+// lo - e and hi + e exactly as the bounds test forms them. Infinite ends stay
+// infinite, which the inclusive comparisons handle like any other value.
+inline Box WidenedBox(double x1, double y1, double x2, double y2) {
+  const double loX = x1 < x2 ? x1 : x2;
+  const double hiX = x1 < x2 ? x2 : x1;
+  const double loY = y1 < y2 ? y1 : y2;
+  const double hiY = y1 < y2 ? y2 : y1;
+  return {loX - kSlack, hiX + kSlack, loY - kSlack, hiY + kSlack};
+}
+
+inline Box WidenedBox(const TJwwEntLine& s) { return WidenedBox(s.x1, s.y1, s.x2, s.y2); }
+
+inline bool Overlap(const Box& a, const Box& b) {
+  return (int{a.lx <= b.ux} & int{b.lx <= a.ux} & int{a.ly <= b.uy} & int{b.ly <= a.uy}) != 0;
+}
+
+inline Box Union(const Box& a, const Box& b) {
+  return {std::min(a.lx, b.lx), std::max(a.ux, b.ux), std::min(a.ly, b.ly), std::max(a.uy, b.uy)};
+}
+
+// A sort key only; an infinite box has no centre, and NaN would break the sort.
+inline double Centre(double lo, double hi) {
+  const double c = lo * 0.5 + hi * 0.5;
+  return std::isnan(c) ? 0.0 : c;
+}
+
+// A double as an unsigned number in the same order (for any v but NaN; -0
+// comes just before +0).
+inline uint64_t OrderedBits(double v) {
+  const auto b = std::bit_cast<uint64_t>(v);
+  return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
+}
+
+// How many parts InParts makes of n items for up to threads threads: one
+// unless each part is large enough to repay starting a thread.
+inline int PartsFor(size_t n, int threads) {
+  constexpr size_t kLeastPerPart = size_t{1} << 15;
+  return static_cast<int>(std::clamp<size_t>(n / kLeastPerPart, 1, std::max(threads, 1)));
+}
+
+// Calls part(begin, end, k) for the parts k = 0 .. parts - 1 of 0 .. n, in
+// order of their items, all but the first on threads of their own (on this
+// thread those that none can be started for). What a part throws is thrown
+// here once every part has ended.
+template <class Part>
+inline void InParts(size_t n, int parts, const Part& part) {
+  const auto bound = [&](int k) {
+    return static_cast<size_t>(static_cast<uint64_t>(n) * static_cast<uint64_t>(k) /
+                               static_cast<uint64_t>(parts));
+  };
+  std::mutex mutex;
+  std::exception_ptr error;
+  const auto run = [&](int k) {
+    try {
+      part(bound(k), bound(k + 1), k);
+    } catch (...) {
+      const std::lock_guard lock(mutex);
+      if (!error) error = std::current_exception();
+    }
+  };
+  platform::TCrewThreads others;
+  others.Start(parts - 1, [&run](int k) { run(k + 1); });
+  run(0);
+  for (int k = others.Count() + 1; k < parts; ++k) run(k);
+  others.Join();
+  if (error) std::rethrow_exception(error);
+}
+
+// Sorts by the bits from fromBit up, stable: least significant digit first,
+// 11 bits a pass; a pass whose digit is the same throughout is left out.
+// spare is scratch. With more than one thread each part of v is counted and
+// moved on its own thread, each part's entries ahead of the next one's in
+// every digit, which is the order one thread gives.
+inline void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int fromBit,
+                      int threads) {
+  constexpr int kBits = 11;
+  constexpr size_t kDigits = size_t{1} << kBits;
+  constexpr uint64_t kMask = kDigits - 1;
+  if (v.size() < 2) return;
+  spare.resize(v.size());
+  const int parts = PartsFor(v.size(), threads);
+  std::vector<std::vector<size_t>> start(static_cast<size_t>(parts), std::vector<size_t>(kDigits));
+  for (int shift = fromBit; shift < 64; shift += kBits) {
+    InParts(v.size(), parts, [&](size_t begin, size_t end, int part) {
+      std::vector<size_t>& count = start[static_cast<size_t>(part)];
+      std::fill(count.begin(), count.end(), 0);
+      for (size_t k = begin; k < end; ++k) ++count[(v[k] >> shift) & kMask];
+    });
+    const uint64_t first = (v[0] >> shift) & kMask;
+    size_t inFirst = 0;
+    for (const std::vector<size_t>& count : start) inFirst += count[first];
+    if (inFirst == v.size()) continue;
+    size_t sum = 0;
+    for (size_t d = 0; d < kDigits; ++d) {
+      for (std::vector<size_t>& count : start) {
+        const size_t here = count[d];
+        count[d] = sum;
+        sum += here;
+      }
+    }
+    InParts(v.size(), parts, [&](size_t begin, size_t end, int part) {
+      std::vector<size_t>& at = start[static_cast<size_t>(part)];
+      for (size_t k = begin; k < end; ++k) spare[at[(v[k] >> shift) & kMask]++] = v[k];
+    });
+    v.swap(spare);
+  }
+}
+
+// The tree's nodes, children before parents, the root last. Each keeps its
+// box side by side with the others' and the largest segment index below it,
+// so testing the children of a node reads a few short runs of plain numbers.
+class Nodes {
+ public:
+  void Reserve(size_t size) {
+    lx_.reserve(size);
+    ux_.reserve(size);
+    ly_.reserve(size);
+    uy_.reserve(size);
+    maxIndex_.reserve(size);
+  }
+  void Push(const Box& b, int32_t maxIndex) {
+    lx_.push_back(b.lx);
+    ux_.push_back(b.ux);
+    ly_.push_back(b.ly);
+    uy_.push_back(b.uy);
+    maxIndex_.push_back(maxIndex);
+  }
+  void Clear() {
+    lx_.clear();
+    ux_.clear();
+    ly_.clear();
+    uy_.clear();
+    maxIndex_.clear();
+  }
+  size_t size() const { return maxIndex_.size(); }
+  Box BoxAt(size_t k) const { return {lx_[k], ux_[k], ly_[k], uy_[k]}; }
+  int32_t MaxIndex(size_t k) const { return maxIndex_[k]; }
+  // Node k holds a segment of index greater than after whose box overlaps q
+  // (inclusive). Every test is made, so the answer costs one branch.
+  bool Wanted(size_t k, const Box& q, int32_t after) const {
+    return (int{maxIndex_[k] > after} & int{Overlap(BoxAt(k), q)}) != 0;
+  }
+  // Bit r set: node first + r (r < count <= 32) is as Wanted says. Reads one
+  // node past count when count is odd.
+  uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
+    const BoxRun run{&lx_[first], &ux_[first], &ly_[first], &uy_[first], &maxIndex_[first]};
+    // The boxes are widened already.
+    return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, 0.0);
+  }
+
+ private:
+  std::vector<double> lx_, ux_, ly_, uy_;
+  std::vector<int32_t> maxIndex_;
+};
+
+// The segments in leaf order, each kept as the bounds test sees it: the low
+// and high end on each axis, compared and ordered exactly as WidenedBox does,
+// in runs of plain numbers side by side, so a leaf's boxes are tested without
+// a branch or a comparison of ends. Which end came first is one bit per axis,
+// so the ends come back bit for bit, the sign of a zero included.
+class Leaves {
+ public:
+  // size places, and one more on every array, so that boxes can be read two
+  // at a time; Set fills each of the size.
+  void ResizePadded(size_t size) {
+    loX_.resize(size + 1);
+    hiX_.resize(size + 1);
+    loY_.resize(size + 1);
+    hiY_.resize(size + 1);
+    index_.resize(size + 1);
+    swapped_.resize(size + 1);
+    padded_ = 1;
+  }
+  void Set(size_t k, const TJwwEntLine& s, int32_t index) {
+    const bool swapX = !(s.x1 < s.x2);
+    const bool swapY = !(s.y1 < s.y2);
+    loX_[k] = swapX ? s.x2 : s.x1;
+    hiX_[k] = swapX ? s.x1 : s.x2;
+    loY_[k] = swapY ? s.y2 : s.y1;
+    hiY_[k] = swapY ? s.y1 : s.y2;
+    index_[k] = index;
+    swapped_[k] = static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0));
+  }
+  size_t size() const { return index_.size() - padded_; }
+  // Bit r set: segment first + r (r < count) has an index greater than after
+  // and its box overlaps q (inclusive).
+  uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
+    const BoxRun run{&loX_[first], &hiX_[first], &loY_[first], &hiY_[first], &index_[first]};
+    return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, kSlack);
+  }
+  int32_t IndexAt(size_t k) const { return index_[k]; }
+  Box BoxAt(size_t k) const {
+    return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
+  }
+  Item ItemAt(size_t k) const {
+    const double x[2] = {loX_[k], hiX_[k]};
+    const double y[2] = {loY_[k], hiY_[k]};
+    const unsigned swapX = swapped_[k] & 1u;
+    const unsigned swapY = (swapped_[k] >> 1) & 1u;
+    return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], index_[k]};
+  }
+
+ private:
+  std::vector<double> loX_, hiX_, loY_, hiY_;
+  std::vector<int32_t> index_;
+  std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is
+  size_t padded_ = 0;
+};
+
+class BoxTree {
+ public:
+  // The segments that can take part, i.e. all but dimension segments and
+  // those with a NaN end. With more than one thread the sorts and the
+  // filling of the leaves are shared out; the tree is the same.
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads) : lines_(lines) {
+    // The segments in leaf order, kFanout to a leaf. A leaf's segments are
+    // tested by their own ends: their boxes are formed where needed rather
+    // than kept in a second copy.
+    std::vector<uint32_t> order;
+    order.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const TJwwEntLine& s = lines[static_cast<size_t>(i)];
+      if (!IsDimension(s) && !HasNaN(s)) order.push_back(static_cast<uint32_t>(i));
+    }
+    const size_t m = order.size();
+    if (m == 0) return;
+    TileOrder(order, threads, [&](uint32_t i) { return WidenedBox(lines[i]); });
+    segments_.ResizePadded(m);
+    InParts(m, PartsFor(m, threads), [&](size_t begin, size_t end, int) {
+      for (size_t k = begin; k < end; ++k)
+        segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
+    });
+    order = {};
+
+    std::vector<Pending> level;
+    for (size_t k = 0; k < m; k += kFanout) level.push_back(LeafOf(k, std::min(m, k + kFanout)));
+    nodes_.Reserve(level.size() + level.size() / (kFanout - 1) + 2);
+    // Upper levels, each tiled again; a level's nodes are stored before their
+    // parents are formed, so a node's children are contiguous nodes.
+    size_t levels = 1;
+    while (level.size() > 1) {
+      std::vector<uint32_t> lo(level.size());
+      for (size_t k = 0; k < level.size(); ++k) lo[k] = static_cast<uint32_t>(k);
+      TileOrder(lo, threads, [&](uint32_t k) { return level[k].box; });
+      const size_t base = nodes_.size();
+      for (uint32_t k : lo) Store(level[k]);
+      std::vector<Pending> parents;
+      for (size_t k = 0; k < lo.size(); k += kFanout) {
+        parents.push_back(ParentOf(base + k, base + std::min(lo.size(), k + kFanout)));
+      }
+      level = std::move(parents);
+      ++levels;
+    }
+    Store(level[0]);
+    // A node taken off the stack puts back at most kFanout children.
+    stackSize_ = levels * kFanout + 1;
+  }
+
+  // The places of the segments first .. end - 1 (those in the tree), in leaf
+  // order, into members; the leaf of the lowest index comes first, so that
+  // searching it always lets a block end past that index.
+  void LeavesBetween(int32_t first, int32_t end, std::vector<uint32_t>& members) const {
+    members.clear();
+    const auto span = static_cast<uint32_t>(end - first);
+    size_t lowest = 0;
+    for (size_t k = 0; k < segments_.size(); ++k) {
+      const int32_t index = segments_.IndexAt(k);
+      if (static_cast<uint32_t>(index - first) >= span) continue;
+      if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
+      members.push_back(static_cast<uint32_t>(k));
+    }
+    if (members.empty()) return;
+    const uint32_t leaf = LeafNumber(members[lowest]);
+    size_t from = lowest;
+    while (from != 0 && LeafNumber(members[from - 1]) == leaf) --from;
+    size_t to = lowest + 1;
+    while (to != members.size() && LeafNumber(members[to]) == leaf) ++to;
+    const auto at = [&](size_t k) { return members.begin() + static_cast<std::ptrdiff_t>(k); };
+    std::rotate(at(0), at(from), at(to));
+  }
+
+  // Places in one leaf share its leaf number.
+  static uint32_t LeafNumber(uint32_t place) { return place / kFanout; }
+
+  Item ItemAt(uint32_t leaf) const { return segments_.ItemAt(leaf); }
+  size_t Size() const { return segments_.size(); }
+  const std::vector<TJwwEntLine>& Lines() const { return lines_; }
+
+  // Calls visit(leaf) for every leaf node that holds a segment of index
+  // greater than after and whose box overlaps q.
+  template <class Visit>
+  void ForEachLeaf(const Box& q, int32_t after, std::vector<uint32_t>& stack, Visit&& visit) const {
+    if (nodes_.size() == 0) return;
+    const auto root = static_cast<uint32_t>(nodes_.size() - 1);
+    if (!nodes_.Wanted(root, q, after)) return;
+    stack.resize(stackSize_);
+    uint32_t* const top = stack.data();
+    size_t depth = 0;
+    top[depth++] = root;
+    while (depth != 0) {
+      const uint32_t node = top[--depth];
+      if (leaf_[node]) {
+        visit(node);
+        continue;
+      }
+      const uint32_t first = first_[node];
+      const uint32_t end = first + count_[node];
+      for (uint32_t k = first; k < end; ++k) {
+        top[depth] = k;
+        depth += nodes_.Wanted(k, q, after) ? 1 : 0;
+      }
+    }
+  }
+
+  Box NodeBox(uint32_t node) const { return nodes_.BoxAt(node); }
+  int32_t NodeMaxIndex(uint32_t node) const { return nodes_.MaxIndex(node); }
+
+  // Calls visit(segment) for every segment of leaf node `leaf` of index
+  // greater than after whose box overlaps q.
+  template <class Visit>
+  void ForEachInLeaf(uint32_t leaf, const Box& q, int32_t after, Visit&& visit) const {
+    const uint32_t first = first_[leaf];
+    // All tested at once, then decided.
+    for (uint32_t mask = segments_.WantedMask(first, count_[leaf], q, after); mask != 0;
+         mask &= mask - 1) {
+      visit(segments_.ItemAt(first + static_cast<uint32_t>(std::countr_zero(mask))));
+    }
+  }
+
+ private:
+  // A node before it is stored: its box, the largest index below it and its
+  // children, first .. first + count - 1 (segments for a leaf, else nodes).
+  struct Pending {
+    Box box;
+    int32_t maxIndex;
+    uint32_t first, count;
+    bool leaf;
+  };
+
+  Pending LeafOf(size_t first, size_t end) const {
+    Pending p{segments_.BoxAt(first), segments_.IndexAt(first), static_cast<uint32_t>(first),
+              static_cast<uint32_t>(end - first), true};
+    for (size_t k = first + 1; k < end; ++k) {
+      p.box = Union(p.box, segments_.BoxAt(k));
+      p.maxIndex = std::max(p.maxIndex, segments_.IndexAt(k));
+    }
+    return p;
+  }
+
+  Pending ParentOf(size_t first, size_t end) const {
+    Pending p{nodes_.BoxAt(first), nodes_.MaxIndex(first), static_cast<uint32_t>(first),
+              static_cast<uint32_t>(end - first), false};
+    for (size_t k = first + 1; k < end; ++k) {
+      p.box = Union(p.box, nodes_.BoxAt(k));
+      p.maxIndex = std::max(p.maxIndex, nodes_.MaxIndex(k));
+    }
+    return p;
+  }
+
+  void Store(const Pending& p) {
+    nodes_.Push(p.box, p.maxIndex);
+    first_.push_back(p.first);
+    count_.push_back(p.count);
+    leaf_.push_back(p.leaf ? 1 : 0);
+  }
+
+  // Sort-tile-recursive order: vertical slabs by x centre, each slab by y
+  // centre, so every run of kFanout entries is compact in both directions.
+  // order: the entries to arrange; boxOf(entry) gives an entry's box.
+  template <class BoxOf>
+  static void TileOrder(std::vector<uint32_t>& order, int threads, const BoxOf& boxOf) {
+    const size_t m = order.size();
+    if (m == 0) return;
+    const size_t groups = (m + kFanout - 1) / kFanout;
+    auto slabs = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(groups))));
+    if (slabs == 0) slabs = 1;
+    const size_t slabSize = (groups + slabs - 1) / slabs * kFanout;
+    // Each sort key carries its entry in its low bits, in place of the
+    // centre's last bits, which only refine the order among near neighbours.
+    const uint32_t largest = *std::max_element(order.begin(), order.end());
+    int entryBits = 1;
+    while ((uint64_t{1} << entryBits) <= largest) ++entryBits;
+    const uint64_t entryMask = (uint64_t{1} << entryBits) - 1;
+    const auto withEntry = [&](uint64_t key, uint32_t e) { return (key & ~entryMask) | e; };
+    std::vector<uint64_t> keyed(m), spare;
+    const int parts = PartsFor(m, threads);
+    InParts(m, parts, [&](size_t begin, size_t end, int) {
+      for (size_t k = begin; k < end; ++k) {
+        const Box b = boxOf(order[k]);
+        keyed[k] = withEntry(OrderedBits(Centre(b.lx, b.ux)), order[k]);
+      }
+    });
+    RadixSort(keyed, spare, entryBits, threads);
+    // The slab number above the y centre's leading bits: one more sort
+    // orders the slabs and each slab by y.
+    int slabBits = 0;
+    while ((size_t{1} << slabBits) < slabs) ++slabBits;
+    InParts(m, parts, [&](size_t begin, size_t end, int) {
+      for (size_t k = begin; k < end; ++k) {
+        const auto e = static_cast<uint32_t>(keyed[k] & entryMask);
+        const Box b = boxOf(e);
+        const uint64_t y = OrderedBits(Centre(b.ly, b.uy));
+        const uint64_t slab = k / slabSize;
+        keyed[k] = withEntry(slabBits == 0 ? y : (slab << (64 - slabBits)) | (y >> slabBits), e);
+      }
+    });
+    RadixSort(keyed, spare, entryBits, threads);
+    for (size_t k = 0; k < m; ++k) order[k] = static_cast<uint32_t>(keyed[k] & entryMask);
+  }
+
+  const std::vector<TJwwEntLine>& lines_;
+  Leaves segments_;
+  Nodes nodes_;
+  std::vector<uint32_t> first_;  // per node: its first child entry
+  std::vector<uint32_t> count_;  // per node: its number of children
+  std::vector<uint8_t> leaf_;    // per node: its children are segments
+  size_t stackSize_ = 0;
+};
+
+}  // namespace crossing_detail
