@@ -22,9 +22,11 @@
 
 #include "BenchSets.h"
 #include "PeakMemory.h"
+#include "app/Unit1.h"
 #include "app/crossing/CrossPointSet.h"
 #include "app/crossing/CrossScan.h"
-#include "app/Unit1.h"
+#include "app/crossing/DuplicateFilter.h"
+#include "platform/ThreadPlan.h"
 
 namespace {
 
@@ -44,6 +46,23 @@ RunResult ScanAndDedup(const std::vector<TJwwEntLine>& lines, const CrossScanOpt
         if (pnt.AddIfNew(px, py, key)) ++r.distinct;
       },
       [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); }, options);
+  return r;
+}
+
+// The program's other road, where a core is spare: the crossings handed to
+// the duplicate test's deciding threads, as many as PlanThreads gives this
+// machine (TDuplicateFilter, as RunGaibuProc drives it).
+RunResult ScanAndFilter(const std::vector<TJwwEntLine>& lines) {
+  RunResult r;
+  TDuplicateFilter dedup(platform::PlanThreads().dedupThreads,
+                         [&](double, double) { ++r.distinct; });
+  ScanCrossings(
+      lines, static_cast<int>(lines.size()), [](int) {},
+      [&](double px, double py) {
+        ++r.crossings;
+        dedup.Add(px, py);
+      });
+  dedup.Finish();
   return r;
 }
 
@@ -93,8 +112,9 @@ void Report(benchmark::State& state, const std::vector<TJwwEntLine>& lines, cons
       100.0 * (static_cast<double>(peak) + input) / (200.0 * n + 100.0 * r.distinct);
 }
 
-// threads as in CrossScanOptions: 0 as the program runs, 1 on one thread.
-void BM_Fast(benchmark::State& state, const std::string& name, int threads) {
+// threads as in CrossScanOptions: 0 as the program runs, 1 on one thread;
+// filter: the duplicate test on deciding threads (threads 0 only).
+void BM_Fast(benchmark::State& state, const std::string& name, int threads, bool filter) {
   const std::vector<TJwwEntLine>& lines = Cached(name);
   RunResult r;
   int64_t peak = 0;
@@ -106,7 +126,7 @@ void BM_Fast(benchmark::State& state, const std::string& name, int threads) {
     const int64_t base = StartPeak();
     const int64_t faultsBefore = PageFaults();
     const auto t0 = std::chrono::steady_clock::now();
-    r = ScanAndDedup(lines, options);
+    r = filter ? ScanAndFilter(lines) : ScanAndDedup(lines, options);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     faults += PageFaults() - faultsBefore;
     peak = std::max(peak, PeakSince(base));
@@ -114,6 +134,7 @@ void BM_Fast(benchmark::State& state, const std::string& name, int threads) {
   const double seconds = total / static_cast<double>(state.iterations());
   Report(state, lines, r, peak, seconds);
   state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+  if (filter) state.counters["deciding"] = platform::PlanThreads().dedupThreads;
   const double n = static_cast<double>(lines.size());
   const double literal = LiteralNsPerPair() * n * (n - 1) / 2 * 1e-9;
   state.counters["literal_s"] = literal;
@@ -143,19 +164,29 @@ void Register() {
         ->Iterations(1)
         ->UseRealTime();
   }
-  // Fast/ as the program runs (a second thread where there is a core for it),
-  // FastOne/ on the calling thread alone.
-  for (const auto& [prefix, threads] : {std::pair{"Fast/", 0}, std::pair{"FastOne/", 1}}) {
+  // Fast/ as the program runs without a core to spare (a second thread where
+  // there is a core for it, the duplicate test on the calling thread),
+  // FastOne/ on the calling thread alone, Filter/ as the program runs with
+  // cores to spare (the duplicate test on deciding threads).
+  struct Road {
+    const char* prefix;
+    int threads;
+    bool filter;
+  };
+  for (const auto& [prefix, threads, filter] :
+       {Road{"Fast/", 0, false}, Road{"FastOne/", 1, false}, Road{"Filter/", 0, true}}) {
     for (const char* name : {"plan10k", "random10k", "plan100k", "random100k", "plan100k+far",
                              "dense100k", "common100k", "pieces224"}) {
-      benchmark::RegisterBenchmark((prefix + std::string(name)).c_str(), BM_Fast, name, threads)
+      benchmark::RegisterBenchmark((std::string(prefix) + name).c_str(), BM_Fast, name, threads,
+                                   filter)
           ->Unit(unit)
           ->MinTime(0.5)
           ->UseRealTime();
     }
     for (const char* name :
          {"plan1M", "random1M", "dense1M", "common1M", "grid1000", "pieces1000", "grid3163"}) {
-      benchmark::RegisterBenchmark((prefix + std::string(name)).c_str(), BM_Fast, name, threads)
+      benchmark::RegisterBenchmark((std::string(prefix) + name).c_str(), BM_Fast, name, threads,
+                                   filter)
           ->Unit(unit)
           ->Iterations(2)
           ->UseRealTime();
