@@ -8,10 +8,13 @@
 
 namespace {
 
-// Below this many segments the run starts no thread of its own: measured
-// whole runs on two cores gain nothing from threads at 5,000 segments and a
-// little at 10,000, and lose about 0.3 ms at 100.
-constexpr int kThreadsFrom = 8192;
+// Below this many segments the run starts no thread of its own: a hundred
+// segments lose about 0.3 ms to them. Few segments can still cross a great
+// deal (a grid of 2,000 has a million crossings), so the duplicate test and
+// the circles take threads from here on; the scan's own threads pay from
+// more segments.
+constexpr int kThreadsFrom = 1024;
+constexpr int kScanThreadsFrom = 4096;
 
 }  // namespace
 
@@ -40,7 +43,7 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   // as it is found, and the circles made once the scan has ended.
   const bool sharedOut = plan.dedupThreads > 0;
   TCircleWriter circles(g, radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan, &save);
-  const CrossScanOptions options{plan.scanThreads};
+  const CrossScanOptions options{n >= kScanThreadsFrom ? plan.scanThreads : 1};
   if (sharedOut) {
     TDuplicateFilter dedup(plan.dedupThreads, [&](double x, double y) {
       ++pnn;
