@@ -231,7 +231,8 @@ void TForm1::FormShow() {
   LabelM->SetText(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ExePath + u"JWC_TEMP.TXT");
+  const std::u16string temp = ExePath + u"JWC_TEMP.TXT";
+  TempUnread = FileThere(temp) && !JG->OpenTempFile(temp);
   JG->S_Init();
   FillColourList(*ComboBox1, col);
   FillLineTypeList(*ComboBox2, ltp);
@@ -287,7 +288,11 @@ void TForm1::FormClose() {
     // ends as Cancel would: the transfer file and the settings as they were.
     std::u16string failure;
     try {
-      if (!RunGaibuProc()) failure = SaveFailureMessage(SaveFault);
+      if (TempUnread) {
+        failure = kReadFailedMessage;
+      } else if (!RunGaibuProc()) {
+        failure = SaveFailureMessage(SaveFault);
+      }
     } catch (const std::bad_alloc&) {
       failure = kOutOfMemoryMessage;
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 // The platform's half of replacing a file: each FileSystem_* twin writes the
-// new content to a temporary file beside path and renames it over path.
+// new content to a temporary file beside path and renames it over path. And
+// what both twins ask of the hooks that tests put in.
 #pragma once
 
 #include <functional>
@@ -14,5 +15,9 @@ namespace platform {
 bool ReplaceThroughTemporary(const std::u16string& path,
                              const std::function<bool(const ContentSink&)>& produce,
                              WriteFault& fault);
+
+// Whether the read that ReadFileTwice is about to make, after `read` reads
+// of the same file, is to fail (ExchangeReadFault).
+bool ReadFails(std::size_t read);
 
 }  // namespace platform

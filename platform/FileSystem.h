@@ -37,6 +37,13 @@ using PieceFn = std::function<void(std::string_view piece)>;
 bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
                    const PieceFn& second);
 
+// For tests: asked before each read that ReadFileTwice makes, with the number
+// of reads made before it on that file (both passes, from 0); true makes
+// that read fail as a failing disk would. Returns the hook it replaces; an
+// empty one lets every read through. Exchanged only while no file is read.
+using ReadFault = std::function<bool(std::size_t read)>;
+ReadFault ExchangeReadFault(ReadFault fault);
+
 // Replaces the file's content with bytes so that a reader never sees a
 // partial file: the bytes go to a temporary file in the same folder, which is
 // flushed and then renamed over path. While another program holds path or

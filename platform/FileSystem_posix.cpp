@@ -136,10 +136,13 @@ int OpenRegularFile(const std::u16string& path, std::size_t& size) {
   return fd;
 }
 
-// Reads the file from its start to its end in pieces; false when a read fails.
-bool ReadPieces(int fd, char* buffer, std::size_t size, const PieceFn& fn) {
+// Reads the file from its start to its end in pieces; false when a read
+// fails. Counts the reads in reads where it is given (a test may fail one).
+bool ReadPieces(int fd, char* buffer, std::size_t size, const PieceFn& fn,
+                std::size_t* reads = nullptr) {
   if (lseek(fd, 0, SEEK_SET) != 0) return false;
   for (;;) {
+    if (reads && ReadFails((*reads)++)) return false;
     const ssize_t n = read(fd, buffer, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
@@ -171,8 +174,9 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
   if (file.fd() < 0) return false;
   const std::size_t size = std::max<std::size_t>(pieceBytes, 1);
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
-  return ReadPieces(file.fd(), buffer.get(), size, first) &&
-         ReadPieces(file.fd(), buffer.get(), size, second);
+  std::size_t reads = 0;
+  return ReadPieces(file.fd(), buffer.get(), size, first, &reads) &&
+         ReadPieces(file.fd(), buffer.get(), size, second, &reads);
 }
 
 namespace {

@@ -221,11 +221,14 @@ HANDLE OpenDiskFile(const std::u16string& path) {
   return h;
 }
 
-// Reads the file from its start to its end in pieces; false when a read fails.
-bool ReadPieces(HANDLE h, char* buffer, DWORD size, const PieceFn& fn) {
+// Reads the file from its start to its end in pieces; false when a read
+// fails. Counts the reads in reads where it is given (a test may fail one).
+bool ReadPieces(HANDLE h, char* buffer, DWORD size, const PieceFn& fn,
+                std::size_t* reads = nullptr) {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN)) return false;
   for (;;) {
+    if (reads && ReadFails((*reads)++)) return false;
     DWORD got = 0;
     if (!ReadFile(h, buffer, size, &got, nullptr)) return false;
     if (got == 0) return true;
@@ -258,8 +261,9 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
   constexpr std::size_t kLargestRead = std::size_t{1} << 30;
   const auto size = static_cast<DWORD>(std::clamp<std::size_t>(pieceBytes, 1, kLargestRead));
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
-  return ReadPieces(h.get(), buffer.get(), size, first) &&
-         ReadPieces(h.get(), buffer.get(), size, second);
+  std::size_t reads = 0;
+  return ReadPieces(h.get(), buffer.get(), size, first, &reads) &&
+         ReadPieces(h.get(), buffer.get(), size, second, &reads);
 }
 
 namespace {

@@ -104,15 +104,16 @@ void TTempReadAhead::ReadFile(const std::u16string& path) {
           lineFeeds_ = lineFeeds;
         },
         [&](std::string_view piece) { take(mark.Feed(piece)); });
-    take(mark.Finish());
+    // A failed read may have cut the last line anywhere: what follows the
+    // last batch published is never interpreted.
+    if (read) take(mark.Finish());
   } catch (const Stopped&) {
     return;
   } catch (...) {
     error = std::current_exception();
   }
-  // The lines read are taken in, also those before a failure.
   try {
-    Publish();
+    if (read) Publish();
   } catch (const Stopped&) {
     return;
   } catch (...) {
