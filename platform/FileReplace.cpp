@@ -3,6 +3,8 @@
 // make fail.
 #include "platform/FileReplace.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace platform {
@@ -29,6 +31,19 @@ bool ReadFails(std::size_t read) {
   return fault && fault(read);
 }
 
+bool IsTemporaryName(std::u16string_view name) {
+  constexpr std::u16string_view kStart = u"kx38tmp";
+  constexpr std::u16string_view kEnd = u".tmp";
+  constexpr std::size_t kDigits = 8;
+  if (name.size() != kStart.size() + kDigits + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd))
+    return false;
+  const std::u16string_view digits = name.substr(kStart.size(), kDigits);
+  return std::all_of(digits.begin(), digits.end(), [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+  });
+}
+
 bool ReplaceFileContentWith(const std::u16string& path,
                             const std::function<bool(const ContentSink&)>& produce) {
   WriteFault fault = WriteFault::Other;
@@ -42,5 +57,7 @@ bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
 }
 
 WriteFault LastWriteFault() { return lastWriteFault; }
+
+void SetLastWriteFault(WriteFault fault) { lastWriteFault = fault; }
 
 }  // namespace platform

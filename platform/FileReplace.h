@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 
@@ -15,6 +16,9 @@ namespace platform {
 bool ReplaceThroughTemporary(const std::u16string& path,
                              const std::function<bool(const ContentSink&)>& produce,
                              WriteFault& fault);
+
+// The names of the temporary files: kx38tmp, eight hex digits, .tmp.
+bool IsTemporaryName(std::u16string_view name);
 
 // Whether the read that ReadFileTwice is about to make, after `read` reads
 // of the same file, is to fail (ExchangeReadFault).

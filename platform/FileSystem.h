@@ -52,6 +52,12 @@ ReadFault ExchangeReadFault(ReadFault fault);
 // removed then and path is left as it was.
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes);
 
+// Removes from folder (a path ending in its separator) the files under the
+// temporary names that ReplaceFileContent gives (kx38tmp, eight hex digits,
+// .tmp) that were last written longer than age ago: what runs ended midway
+// left behind. Only files, never folders; every failure is passed over.
+void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds age);
+
 // Takes one piece of the new content; false when it could not be written.
 using ContentSink = std::function<bool(std::string_view)>;
 // The same replacement for content made piece by piece, so that a large
@@ -71,5 +77,8 @@ enum class WriteFault {
   Other,
 };
 WriteFault LastWriteFault();
+// Makes fault this thread's last: for a replacement that another thread made
+// on this one's behalf.
+void SetLastWriteFault(WriteFault fault);
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 // File-system stand-ins over POSIX calls. Paths go to the system as UTF-8.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <random>
@@ -179,6 +181,27 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
          ReadPieces(file.fd(), buffer.get(), size, second, &reads);
 }
 
+void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds age) {
+  try {
+    const std::optional<std::string> dir = SystemPath(folder);
+    if (!dir) return;
+    DIR* const d = opendir(dir->c_str());
+    if (!d) return;
+    const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (!IsTemporaryName(DecodeUtf8(name))) continue;
+      const std::string path = *dir + (dir->ends_with('/') ? "" : "/") + name;
+      struct stat st {};
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < before)
+        unlink(path.c_str());
+    }
+    closedir(d);
+  } catch (...) {
+    // Left for a later run.
+  }
+}
+
 namespace {
 
 WriteFault FaultOf(int error) {
@@ -263,7 +286,9 @@ bool ReplaceThroughTemporary(const std::u16string& path,
   if (close(fd) != 0 && ok) ok = failed(FaultOf(errno));
   if (ok && rename(temp.c_str(), p->c_str()) != 0) ok = failed(FaultOf(errno));
   if (!ok) {
-    unlink(temp.c_str());
+    // A folder that became read-only meanwhile keeps the file: its content
+    // at least goes, and a later run removes the empty file.
+    if (unlink(temp.c_str()) != 0) truncate(temp.c_str(), 0);
     return false;
   }
   // Make the rename itself durable; the content is in place either way.

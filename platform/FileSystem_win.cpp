@@ -345,8 +345,44 @@ bool ReplaceThroughTemporary(const std::u16string& path,
                    return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
                  },
                  FilePause());
-  if (!ok) DeleteHeldFile(temp, kBusyPatience);
+  if (!ok && !DeleteHeldFile(temp, kBusyPatience)) {
+    // A folder that became read-only meanwhile keeps the file: its content
+    // at least goes, and a later run removes the empty file.
+    const Handle emptied(CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
   return ok;
+}
+
+void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds age) {
+  try {
+    if (!Usable(folder) || HasInvalidCharacters(folder)) return;
+    const std::u16string sysFolder = Sys(folder);
+    const std::u16string base =
+        sysFolder.ends_with(u'\\') || sysFolder.ends_with(u'/') ? sysFolder : sysFolder + u'\\';
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW(Wide(base + u"kx38tmp*.tmp"), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    // Times in 100 ns steps since 1601, as the folder listing gives them.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+      return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    const unsigned long long before =
+        ticks(now) - static_cast<unsigned long long>(age.count()) * 10'000'000ull;
+    do {
+      // The pattern matches short names too: the long name alone decides.
+      const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsTemporaryName(name) &&
+          ticks(found.ftLastWriteTime) < before) {
+        DeleteFileW(Wide(base + name));
+      }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+  } catch (...) {
+    // Left for a later run.
+  }
 }
 
 }  // namespace platform

@@ -68,6 +68,7 @@ void TStreamedSave::Write() {
   {
     const std::lock_guard lock(mutex_);
     replaced_ = replaced;
+    fault_ = platform::LastWriteFault();
     failed_ = !replaced;
     finished_ = true;
   }
@@ -115,6 +116,10 @@ bool TStreamedSave::Commit() {
       startCount_ >= 0 &&
       static_cast<std::size_t>(g_.t_MemN) == static_cast<std::size_t>(startCount_) + added_ &&
       g_.t_Mem.Rewrites() == startRewrites_ && g_.t_MemN > 0;
-  if (Stop(asStreamed ? State::Committing : State::Abandoned)) return true;
+  const bool replaced = Stop(asStreamed ? State::Committing : State::Abandoned);
+  if (replaced || (asStreamed && fault_ == platform::WriteFault::InUse)) {
+    platform::SetLastWriteFault(fault_);
+    return replaced;
+  }
   return g_.SaveTempFile(fn_);
 }

@@ -19,8 +19,10 @@
 // temporary file that is to replace fn. Commit replaces fn with it only if
 // g's buffer then holds exactly those lines, nothing dropped, overwritten or
 // added besides; otherwise, or when the stream failed or had no thread, it
-// saves as SaveTempFile does. Until Commit, fn is not touched; a stream
-// destroyed without Commit removes its temporary file.
+// saves as SaveTempFile does; but a complete answer that another program
+// kept from replacing fn through the retries is not written again to wait
+// as long once more. Until Commit, fn is not touched; a stream destroyed
+// without Commit removes its temporary file.
 class TStreamedSave {
  public:
   TStreamedSave(TJGdata& g, std::u16string fn);
@@ -30,7 +32,8 @@ class TStreamedSave {
 
   // The batch just given to g.SendBatch; one thread at a time.
   void Add(const TCommandBatch& batch);
-  // SaveTempFile's answer: true when fn holds g's buffer.
+  // SaveTempFile's answer: true when fn holds g's buffer; LastWriteFault on
+  // the calling thread then says why not.
   bool Commit();
 
  private:
@@ -65,4 +68,5 @@ class TStreamedSave {
   bool failed_ = false;    // the writing thread gave up
   bool finished_ = false;  // the writing thread has ended
   bool replaced_ = false;
+  platform::WriteFault fault_ = platform::WriteFault::None;  // why not
 };
