@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -226,6 +227,13 @@ void TForm1::SetStatus(const std::u16string& text) {
 void TForm1::FormShow() {
   ExePath = FolderOf(ExeFullPath);
   DatFile = DatFileFor(ExeFullPath);
+  // What runs ended midway (killed, logged off, power lost) left beside the
+  // transfer file and the settings. Another kx38 may be writing its answer
+  // in the same folder at this moment: Windows keeps its open file from
+  // being deleted, but not for the moment between closing and renaming it,
+  // and other systems not at all. A file written within the last hour may
+  // be such a one and stays; no run writes its answer for that long.
+  platform::RemoveStaleTemporaries(ExePath, std::chrono::hours(1));
   OpenDatFile();
   MoveTo(Fmx, Fmy);
   LabelM->SetText(u"");
