@@ -212,9 +212,9 @@ case $case_name in
     no_leftovers
     ;;
 
-  # Another program holds the transfer file from before the start: it can be
-  # neither read nor replaced, so after the retries the user is told, and it
-  # stays as it was.
+  # Another program holds the transfer file from before the start: it cannot
+  # be read, so OK makes no answer from nothing and tells the user, and the
+  # file stays as it was.
   held_open)
     cp "$exe" "$dir/kx38.exe"
     write_grid_fixture
@@ -222,7 +222,7 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
-    expect_refused '使用中'
+    expect_refused '読み込めなかった'
     ;;
 
   # A scanner or sync client holds a file for a moment while OK saves: with
