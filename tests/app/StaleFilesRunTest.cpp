@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/DialogRun.h"
 
@@ -47,7 +48,10 @@ TEST(StaleFilesRun, OldTemporaryFilesOfOurOwnBesideTheTransferFileGo) {
       } else {
         app_test::WriteBytes(path, "left behind");
       }
-      if (p.old) fs::last_write_time(path, twoHoursAgo);
+      // Not every system lets a folder's time be set; a folder stays at any age.
+      std::error_code folderTime;
+      if (p.old && p.folder) fs::last_write_time(path, twoHoursAgo, folderTime);
+      if (p.old && !p.folder) fs::last_write_time(path, twoHoursAgo);
     }
     // Nothing is looked for below the folder.
     fs::create_directory(run.dir.Path() / "sub");
