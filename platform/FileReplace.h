@@ -1,6 +1,7 @@
 // The platform's half of replacing a file: each FileSystem_* twin writes the
 // new content to a temporary file beside path and renames it over path. And
-// what both twins ask of the hooks that tests put in.
+// what else both twins share: the temporary files' names, and the reads that
+// tests make fail.
 #pragma once
 
 #include <functional>

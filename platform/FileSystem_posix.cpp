@@ -185,10 +185,10 @@ void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds a
   try {
     const std::optional<std::string> dir = SystemPath(folder);
     if (!dir) return;
-    DIR* const d = opendir(dir->c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir->c_str()), closedir);
     if (!d) return;
     const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
-    while (const dirent* e = readdir(d)) {
+    while (const dirent* e = readdir(d.get())) {
       const std::string name = e->d_name;
       if (!IsTemporaryName(DecodeUtf8(name))) continue;
       const std::string path = *dir + (dir->ends_with('/') ? "" : "/") + name;
@@ -196,7 +196,6 @@ void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds a
       if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < before)
         unlink(path.c_str());
     }
-    closedir(d);
   } catch (...) {
     // Left for a later run.
   }

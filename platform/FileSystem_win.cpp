@@ -361,8 +361,12 @@ void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds a
     const std::u16string base =
         sysFolder.ends_with(u'\\') || sysFolder.ends_with(u'/') ? sysFolder : sysFolder + u'\\';
     WIN32_FIND_DATAW found{};
-    const HANDLE find = FindFirstFileW(Wide(base + u"kx38tmp*.tmp"), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
+    const HANDLE first = FindFirstFileW(Wide(base + u"kx38tmp*.tmp"), &found);
+    if (first == INVALID_HANDLE_VALUE) return;
+    struct FindCloser {
+      void operator()(HANDLE h) const { FindClose(h); }
+    };
+    const std::unique_ptr<void, FindCloser> find(first);
     // Times in 100 ns steps since 1601, as the folder listing gives them.
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
@@ -378,8 +382,7 @@ void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds a
           ticks(found.ftLastWriteTime) < before) {
         DeleteFileW(Wide(base + name));
       }
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &found));
   } catch (...) {
     // Left for a later run.
   }
