@@ -11,6 +11,11 @@ const char16_t kOutOfMemoryMessage[] =
     u"図面は変更されていません。選択する線分を減らすか、他のプログラムを閉じてから、"
     u"もう一度実行して下さい。";
 
+const char16_t kReadFailedMessage[] =
+    u"JWC_TEMP.TXT を読み込めなかったため、処理を行いませんでした。\n"
+    u"図面は変更されていません。他のプログラムが JWC_TEMP.TXT を使用中でないか確かめてから、"
+    u"もう一度実行して下さい。";
+
 const char16_t kRunFailedMessage[] =
     u"処理中にエラーが発生したため、結果を書き込めませんでした。\n"
     u"図面は変更されていません。";

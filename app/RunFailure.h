@@ -12,5 +12,7 @@ std::u16string SaveFailureMessage(platform::WriteFault fault);
 
 // The message for a run that ran out of memory.
 extern const char16_t kOutOfMemoryMessage[];
+// The message for OK on a transfer file that could not be read whole.
+extern const char16_t kReadFailedMessage[];
 // The message for a run that failed in any other way.
 extern const char16_t kRunFailedMessage[];

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -226,12 +227,20 @@ void TForm1::SetStatus(const std::u16string& text) {
 void TForm1::FormShow() {
   ExePath = FolderOf(ExeFullPath);
   DatFile = DatFileFor(ExeFullPath);
+  // What runs ended midway (killed, logged off, power lost) left beside the
+  // transfer file and the settings. Another kx38 may be writing its answer
+  // in the same folder at this moment: Windows keeps its open file from
+  // being deleted, but not for the moment between closing and renaming it,
+  // and other systems not at all. A file written within the last hour may
+  // be such a one and stays; no run writes its answer for that long.
+  platform::RemoveStaleTemporaries(ExePath, std::chrono::hours(1));
   OpenDatFile();
   MoveTo(Fmx, Fmy);
   LabelM->SetText(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ExePath + u"JWC_TEMP.TXT");
+  const std::u16string temp = ExePath + u"JWC_TEMP.TXT";
+  TempUnread = FileThere(temp) && !JG->OpenTempFile(temp);
   JG->S_Init();
   FillColourList(*ComboBox1, col);
   FillLineTypeList(*ComboBox2, ltp);
@@ -287,7 +296,11 @@ void TForm1::FormClose() {
     // ends as Cancel would: the transfer file and the settings as they were.
     std::u16string failure;
     try {
-      if (!RunGaibuProc()) failure = SaveFailureMessage(SaveFault);
+      if (TempUnread) {
+        failure = kReadFailedMessage;
+      } else if (!RunGaibuProc()) {
+        failure = SaveFailureMessage(SaveFault);
+      }
     } catch (const std::bad_alloc&) {
       failure = kOutOfMemoryMessage;
     } catch (const std::exception&) {

@@ -101,6 +101,10 @@ class TForm1 : public tk::TForm {
   // Spaces out the status repaints of the scan; tests give it their clock.
   TRepaintThrottle StatusThrottle;
   std::unique_ptr<TJGdata> JG;
+  // The transfer file is there but could not be read whole: OK then changes
+  // nothing and says so, since an answer made from no drawing would replace
+  // the host's.
+  bool TempUnread = false;
   // Why the last answer could not be put in place.
   platform::WriteFault SaveFault = platform::WriteFault::None;
 

@@ -1,9 +1,12 @@
 // The platform's half of replacing a file: each FileSystem_* twin writes the
-// new content to a temporary file beside path and renames it over path.
+// new content to a temporary file beside path and renames it over path. And
+// what else both twins share: the temporary files' names, and the reads that
+// tests make fail.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 
@@ -14,5 +17,12 @@ namespace platform {
 bool ReplaceThroughTemporary(const std::u16string& path,
                              const std::function<bool(const ContentSink&)>& produce,
                              WriteFault& fault);
+
+// The names of the temporary files: kx38tmp, eight hex digits, .tmp.
+bool IsTemporaryName(std::u16string_view name);
+
+// Whether the read that ReadFileTwice is about to make, after `read` reads
+// of the same file, is to fail (ExchangeReadFault).
+bool ReadFails(std::size_t read);
 
 }  // namespace platform

@@ -37,6 +37,13 @@ using PieceFn = std::function<void(std::string_view piece)>;
 bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
                    const PieceFn& second);
 
+// For tests: asked before each read that ReadFileTwice makes, with the number
+// of reads made before it on that file (both passes, from 0); true makes
+// that read fail as a failing disk would. Returns the hook it replaces; an
+// empty one lets every read through. Exchanged only while no file is read.
+using ReadFault = std::function<bool(std::size_t read)>;
+ReadFault ExchangeReadFault(ReadFault fault);
+
 // Replaces the file's content with bytes so that a reader never sees a
 // partial file: the bytes go to a temporary file in the same folder, which is
 // flushed and then renamed over path. While another program holds path or
@@ -44,6 +51,12 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
 // again for about three seconds. False on any failure; the temporary file is
 // removed then and path is left as it was.
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes);
+
+// Removes from folder (a path ending in its separator) the files under the
+// temporary names that ReplaceFileContent gives (kx38tmp, eight hex digits,
+// .tmp) that were last written longer than age ago: what runs ended midway
+// left behind. Only files, never folders; every failure is passed over.
+void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds age);
 
 // Takes one piece of the new content; false when it could not be written.
 using ContentSink = std::function<bool(std::string_view)>;
@@ -64,5 +77,8 @@ enum class WriteFault {
   Other,
 };
 WriteFault LastWriteFault();
+// Makes fault this thread's last: for a replacement that another thread made
+// on this one's behalf.
+void SetLastWriteFault(WriteFault fault);
 
 }  // namespace platform

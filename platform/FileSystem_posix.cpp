@@ -1,4 +1,5 @@
 // File-system stand-ins over POSIX calls. Paths go to the system as UTF-8.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <random>
@@ -136,10 +138,13 @@ int OpenRegularFile(const std::u16string& path, std::size_t& size) {
   return fd;
 }
 
-// Reads the file from its start to its end in pieces; false when a read fails.
-bool ReadPieces(int fd, char* buffer, std::size_t size, const PieceFn& fn) {
+// Reads the file from its start to its end in pieces; false when a read
+// fails. Counts the reads in reads where it is given (a test may fail one).
+bool ReadPieces(int fd, char* buffer, std::size_t size, const PieceFn& fn,
+                std::size_t* reads = nullptr) {
   if (lseek(fd, 0, SEEK_SET) != 0) return false;
   for (;;) {
+    if (reads && ReadFails((*reads)++)) return false;
     const ssize_t n = read(fd, buffer, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
@@ -171,8 +176,29 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
   if (file.fd() < 0) return false;
   const std::size_t size = std::max<std::size_t>(pieceBytes, 1);
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
-  return ReadPieces(file.fd(), buffer.get(), size, first) &&
-         ReadPieces(file.fd(), buffer.get(), size, second);
+  std::size_t reads = 0;
+  return ReadPieces(file.fd(), buffer.get(), size, first, &reads) &&
+         ReadPieces(file.fd(), buffer.get(), size, second, &reads);
+}
+
+void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds age) {
+  try {
+    const std::optional<std::string> dir = SystemPath(folder);
+    if (!dir) return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir->c_str()), closedir);
+    if (!d) return;
+    const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
+    while (const dirent* e = readdir(d.get())) {
+      const std::string name = e->d_name;
+      if (!IsTemporaryName(DecodeUtf8(name))) continue;
+      const std::string path = *dir + (dir->ends_with('/') ? "" : "/") + name;
+      struct stat st {};
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < before)
+        unlink(path.c_str());
+    }
+  } catch (...) {
+    // Left for a later run.
+  }
 }
 
 namespace {
@@ -259,7 +285,9 @@ bool ReplaceThroughTemporary(const std::u16string& path,
   if (close(fd) != 0 && ok) ok = failed(FaultOf(errno));
   if (ok && rename(temp.c_str(), p->c_str()) != 0) ok = failed(FaultOf(errno));
   if (!ok) {
-    unlink(temp.c_str());
+    // A folder that became read-only meanwhile keeps the file: its content
+    // at least goes, and a later run removes the empty file.
+    if (unlink(temp.c_str()) != 0) truncate(temp.c_str(), 0);
     return false;
   }
   // Make the rename itself durable; the content is in place either way.

@@ -221,11 +221,14 @@ HANDLE OpenDiskFile(const std::u16string& path) {
   return h;
 }
 
-// Reads the file from its start to its end in pieces; false when a read fails.
-bool ReadPieces(HANDLE h, char* buffer, DWORD size, const PieceFn& fn) {
+// Reads the file from its start to its end in pieces; false when a read
+// fails. Counts the reads in reads where it is given (a test may fail one).
+bool ReadPieces(HANDLE h, char* buffer, DWORD size, const PieceFn& fn,
+                std::size_t* reads = nullptr) {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN)) return false;
   for (;;) {
+    if (reads && ReadFails((*reads)++)) return false;
     DWORD got = 0;
     if (!ReadFile(h, buffer, size, &got, nullptr)) return false;
     if (got == 0) return true;
@@ -258,8 +261,9 @@ bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const Pie
   constexpr std::size_t kLargestRead = std::size_t{1} << 30;
   const auto size = static_cast<DWORD>(std::clamp<std::size_t>(pieceBytes, 1, kLargestRead));
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
-  return ReadPieces(h.get(), buffer.get(), size, first) &&
-         ReadPieces(h.get(), buffer.get(), size, second);
+  std::size_t reads = 0;
+  return ReadPieces(h.get(), buffer.get(), size, first, &reads) &&
+         ReadPieces(h.get(), buffer.get(), size, second, &reads);
 }
 
 namespace {
@@ -341,8 +345,47 @@ bool ReplaceThroughTemporary(const std::u16string& path,
                    return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
                  },
                  FilePause());
-  if (!ok) DeleteHeldFile(temp, kBusyPatience);
+  if (!ok && !DeleteHeldFile(temp, kBusyPatience)) {
+    // A folder that became read-only meanwhile keeps the file: its content
+    // at least goes, and a later run removes the empty file.
+    const Handle emptied(CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
   return ok;
+}
+
+void RemoveStaleTemporaries(const std::u16string& folder, std::chrono::seconds age) {
+  try {
+    if (!Usable(folder) || HasInvalidCharacters(folder)) return;
+    const std::u16string sysFolder = Sys(folder);
+    const std::u16string base =
+        sysFolder.ends_with(u'\\') || sysFolder.ends_with(u'/') ? sysFolder : sysFolder + u'\\';
+    WIN32_FIND_DATAW found{};
+    const HANDLE first = FindFirstFileW(Wide(base + u"kx38tmp*.tmp"), &found);
+    if (first == INVALID_HANDLE_VALUE) return;
+    struct FindCloser {
+      void operator()(HANDLE h) const { FindClose(h); }
+    };
+    const std::unique_ptr<void, FindCloser> find(first);
+    // Times in 100 ns steps since 1601, as the folder listing gives them.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+      return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    const unsigned long long before =
+        ticks(now) - static_cast<unsigned long long>(age.count()) * 10'000'000ull;
+    do {
+      // The pattern matches short names too: the long name alone decides.
+      const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsTemporaryName(name) &&
+          ticks(found.ftLastWriteTime) < before) {
+        DeleteFileW(Wide(base + name));
+      }
+    } while (FindNextFileW(find.get(), &found));
+  } catch (...) {
+    // Left for a later run.
+  }
 }
 
 }  // namespace platform

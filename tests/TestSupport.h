@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/BusyRetry.h"
+#include "platform/FileSystem.h"
 
 namespace testing_support {
 
@@ -80,6 +81,20 @@ class ScopedFilePause {
 
  private:
   platform::Pause old_;
+};
+
+// Fails the reads of ReadFileTwice that fault picks while it lives
+// (platform::ExchangeReadFault).
+class ScopedReadFault {
+ public:
+  explicit ScopedReadFault(platform::ReadFault fault)
+      : old_(platform::ExchangeReadFault(std::move(fault))) {}
+  ~ScopedReadFault() { platform::ExchangeReadFault(std::move(old_)); }
+  ScopedReadFault(const ScopedReadFault&) = delete;
+  ScopedReadFault& operator=(const ScopedReadFault&) = delete;
+
+ private:
+  platform::ReadFault old_;
 };
 
 }  // namespace testing_support

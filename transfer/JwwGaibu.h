@@ -11,12 +11,15 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "transfer/CommandBatch.h"
 #include "transfer/CommandLines.h"
+
+struct TempFields;
 
 struct TJwwEntAttr {
   int IPNo = 0;  // indexed-point number from a preceding "hhp"; 0 when none
@@ -176,9 +179,10 @@ class TJGdata {
   static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
 
   // --- reading the transfer file -------------------------------------------
-  // Reads fn and interprets every line. A missing or unreadable file leaves
-  // the data as it was and gives false. (Should a read fail midway through
-  // the interpreting pass, the records before the failure stay taken in.)
+  // Reads fn and interprets every line; false when the file is missing or
+  // cannot be read whole. A missing file leaves the data as it was; a file
+  // whose reading fails anywhere, even after most of its lines were taken
+  // in, leaves the data as a new object has it (DataInit).
   bool OpenTempFile(const std::u16string& fn);
 
   // --- command buffer and file writing ----------------------------------------
@@ -394,8 +398,15 @@ class TJGdata {
   // the entity arrays foresee the length they will reach.
   std::size_t r_LineNo = 0;
   std::size_t r_Lines = 0;
+  // The field table of the line being interpreted, the object's own so that
+  // objects loading on different threads share nothing; made at the first
+  // line that needs it and kept for the load, so that its strings' capacity
+  // serves every line.
+  std::unique_ptr<TempFields> r_Fields;
 
   // --- private operations -----------------------------------------------------
+  // OpenTempFile with the read-ahead's parsers chosen (TempLineReader::ReadFile).
+  bool LoadTempFile(const std::u16string& fn, int parsers);
   void ReadTempLine(std::u16string_view line);
   int ColIndexToCode(int index) const;
   int LtpIndexToCode(int index) const;

@@ -30,6 +30,7 @@ TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn, bool stream)
     } stop{pieces_};
     replaced_ = platform::ReplaceFileContentWith(
         fn_, [this](const platform::ContentSink& write) { return Produce(write); });
+    fault_ = platform::LastWriteFault();  // this thread's, passed on by Commit
   });
   if (!writer_->Started()) return;  // no thread: Commit saves the usual way
   streaming_ = true;
@@ -109,6 +110,10 @@ bool TStreamedSave::Commit() {
       startCount_ >= 0 &&
       static_cast<std::size_t>(g_.t_MemN) == static_cast<std::size_t>(startCount_) + added_ &&
       g_.t_Mem.Rewrites() == startRewrites_ && g_.t_MemN > 0;
-  if (EndWriting(asStreamed)) return true;
+  const bool replaced = EndWriting(asStreamed);
+  if (replaced || (asStreamed && fault_ == platform::WriteFault::InUse)) {
+    platform::SetLastWriteFault(fault_);
+    return replaced;
+  }
   return g_.SaveTempFile(fn_);
 }

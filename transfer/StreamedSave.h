@@ -18,8 +18,10 @@
 // temporary file that is to replace fn. Commit replaces fn with it only if
 // g's buffer then holds exactly those lines, nothing dropped, overwritten or
 // added besides; otherwise, or when the stream failed or had no thread, it
-// saves as SaveTempFile does. Until Commit, fn is not touched; a stream
-// destroyed without Commit removes its temporary file.
+// saves as SaveTempFile does; but a complete answer that another program
+// kept from replacing fn through the retries is not written again to wait
+// as long once more. Until Commit, fn is not touched; a stream destroyed
+// without Commit removes its temporary file.
 class TStreamedSave {
  public:
   // Without stream, nothing is written before Commit, which saves the usual way.
@@ -30,7 +32,8 @@ class TStreamedSave {
 
   // The batch just given to g.SendBatch; one thread at a time.
   void Add(const TCommandBatch& batch);
-  // SaveTempFile's answer: true when fn holds g's buffer.
+  // SaveTempFile's answer: true when fn holds g's buffer; LastWriteFault on
+  // the calling thread then says why not.
   bool Commit();
 
  private:
@@ -53,7 +56,9 @@ class TStreamedSave {
   const std::uint64_t startRewrites_;
   std::size_t added_ = 0;  // lines of the batches added
   bool streaming_ = false;
-  bool replaced_ = false;  // the writing thread's answer, read once it has ended
+  // The writing thread's answer and why not, read once it has ended.
+  bool replaced_ = false;
+  platform::WriteFault fault_ = platform::WriteFault::None;
   // The pieces on their way to the writing thread, which takes them in order.
   platform::TWorkCrew<Piece> pieces_;
   std::optional<platform::TWorker> writer_;  // last: ends before the pieces go

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "transfer/JwwGaibu.h"
+#include "transfer/TempLineReader.h"
 
 namespace {
 
@@ -110,6 +111,10 @@ void TJGdata::DataInit() {
 
   aCol = 0;
   aSCol = 0;
+
+  r_LineNo = 0;
+  r_Lines = 0;
+  r_Fields.reset();
 }
 
 void TJGdata::DataFree() {
@@ -136,6 +141,7 @@ void TJGdata::DataFree() {
   Release(EntSldG);
   t_Mem.clear();
   Release(t_PLine);
+  r_Fields.reset();
 }
 
 void TJGdata::SetEntNo(int a_yn, int a_no) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -16,6 +17,10 @@
 #include "util/MyFunc.h"
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  return LoadTempFile(fn, platform::PlanThreads().readParsers);
+}
+
+bool TJGdata::LoadTempFile(const std::u16string& fn, int parsers) {
   MojiCode = false;
   if (!FileThere(fn)) return false;
 
@@ -23,16 +28,26 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
   bool read = false;
   try {
-    read = TempLineReader::ReadFile(*this, fn, platform::PlanThreads().readParsers, encoding);
+    read = TempLineReader::ReadFile(*this, fn, parsers, encoding);
   } catch (const std::bad_alloc&) {
-    throw;  // exhausted memory ends the program like any other allocation
+    // Exhausted memory ends the program like any other allocation, with
+    // what was loaded given back first.
+    DataFree();
+    DataInit();
+    throw;
   } catch (...) {
     read = false;
   }
-  // An unreadable file is treated as a missing one. The second pass reads
-  // what the first has just read through the same handle, with writers shut
-  // out; should it still fail, the records before the failure stay taken in.
-  if (!read) return false;
+  // An unreadable file is treated as a missing one: whatever the reading
+  // took in before it failed is given up, and the object is a new one again.
+  // Everything is released before the defaults are made, so that the memory
+  // of a large drawing is back before anything is allocated.
+  if (!read) {
+    DataFree();
+    DataInit();
+    return false;
+  }
+  r_Fields.reset();  // a long line may have left its fields large
   MojiCode = encoding == platform::TextEncoding::Utf8;
   return true;
 }
@@ -81,9 +96,8 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 }
 
 void TempLineReader::GeneralLine(TJGdata& g, std::u16string_view line) {
-  // One table for all lines keeps the strings' capacity; records are taken
-  // in on one thread only.
-  static TempFields fields;
+  if (!g.r_Fields) g.r_Fields = std::make_unique<TempFields>();
+  TempFields& fields = *g.r_Fields;
   if (!Tokenize(line, fields)) return;
   if (!HeaderRecord(g, fields)) EntityRecord(g, fields);
 }

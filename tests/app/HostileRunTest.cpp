@@ -9,11 +9,13 @@
 #include <string_view>
 
 #include "app/DialogRun.h"
+#include "app/RunFailure.h"
 
 namespace {
 
 using app_test::AnsiAnswer;
 using app_test::DialogRun;
+using testing_support::ScopedReadFault;
 
 constexpr char kAttributes[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\n";
 constexpr char kCross[] = "0 0 10 10\r\n0 10 10 0\r\n";
@@ -153,6 +155,46 @@ TEST(HostileRun, SettingsFilesOfGarbageOrThousandsOfLines) {
     const std::string dat = run.Dat();
     EXPECT_EQ(std::count(dat.begin(), dat.end(), '\n'), 8);
     ExpectOnlyFiniteNumbers(dat);
+  }
+}
+
+// A transfer file of several of the reader's 1 MiB pieces whose reading fails
+// at any one read: OK makes no answer from what was read before the failure,
+// says that the drawing was not read, and leaves both files as they were.
+TEST(HostileRun, AReadFailingAtAnyPieceChangesNothingAndSaysSo) {
+  std::string grid = "lg0\r\nly0\r\n";
+  for (int k = 0; grid.size() < (std::size_t{5} << 19); ++k)
+    grid += " 0 " + std::to_string(k % 1000) + " 1000 " + std::to_string(k % 1000) + "\r\n" + " " +
+            std::to_string(k % 1000) + " 0 " + std::to_string(k % 1000) + " 1000\r\n";
+  constexpr char kSettings[] = "60\r\n70\r\n0\r\n0\r\n0\r\n5\r\n0\r\n0\r\n";
+  std::size_t reads = 0;
+  {
+    DialogRun run;
+    run.WriteTemp(grid);
+    const ScopedReadFault count([&reads](std::size_t) {
+      ++reads;
+      return false;
+    });
+    run.Show();
+  }
+  // Three pieces and the end of the file, in each of the two passes.
+  ASSERT_EQ(reads, 8u);
+  for (std::size_t fail = 0; fail < reads; ++fail) {
+    SCOPED_TRACE(testing::Message() << "read " << fail << " fails");
+    DialogRun run;
+    run.WriteTemp(grid);
+    run.WriteDat(kSettings);
+    {
+      const ScopedReadFault fault([fail](std::size_t read) { return read == fail; });
+      run.Show();
+    }
+    EXPECT_EQ(run.form->JG->EntLineN, 0);
+    run.Ok(u"3");
+    EXPECT_TRUE(run.Window().Closed());
+    ASSERT_EQ(run.Window().Messages().size(), 1u);
+    EXPECT_EQ(run.Window().Messages()[0].text, kReadFailedMessage);
+    EXPECT_EQ(run.Temp(), grid);
+    EXPECT_EQ(run.Dat(), kSettings);
   }
 }
 

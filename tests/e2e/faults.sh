@@ -117,6 +117,11 @@ stop_holder() {
 # before the files are read.
 expect_refused() {
   expect_message "$1"
+  refused
+}
+
+# The same once the message has been dismissed.
+refused() {
   wait_exit
   [ -z "$holder_pid" ] || stop_holder
   temp_outcome old
@@ -207,9 +212,9 @@ case $case_name in
     no_leftovers
     ;;
 
-  # Another program holds the transfer file from before the start: it can be
-  # neither read nor replaced, so after the retries the user is told, and it
-  # stays as it was.
+  # Another program holds the transfer file from before the start: it cannot
+  # be read, so OK makes no answer from nothing and tells the user, and the
+  # file stays as it was.
   held_open)
     cp "$exe" "$dir/kx38.exe"
     write_grid_fixture
@@ -217,7 +222,7 @@ case $case_name in
     start_app
     wait_dialog
     press_ok
-    expect_refused '使用中'
+    expect_refused '読み込めなかった'
     ;;
 
   # A scanner or sync client holds a file for a moment while OK saves: with
@@ -255,8 +260,15 @@ case $case_name in
     start_app
     wait_dialog
     start_holder JWC_TEMP.TXT "$share"
+    started=$(date +%s%N)
     press_ok
-    expect_refused '使用中'
+    expect_message '使用中'
+    told=$((($(date +%s%N) - started) / 1000000))
+    echo "told $told ms after OK"
+    # One wait of three seconds, and the time to make the answer and to see
+    # the message; a second wait would take three seconds more.
+    [ "$told" -lt 5500 ] || fail "the message came $told ms after OK: more than one wait"
+    refused
     ;;
 
   # The settings file held for good: the answer has landed, so nothing is

@@ -4,6 +4,7 @@
 // holds just what was streamed, or when the file cannot be written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -139,6 +140,23 @@ TEST(TStreamedSave, AFileThatCannotBeWrittenFailsAsSaveTempFileDoes) {
   EXPECT_FALSE(save.Commit());
   // The reason is the caller's to read, as after SaveTempFile.
   EXPECT_NE(platform::LastWriteFault(), platform::WriteFault::None);
+  EXPECT_EQ(FilesIn(dir), 0u);
+}
+
+// The place of the host's file taken by a folder while the answer streams:
+// the answer cannot go there, and its temporary file goes.
+TEST(TStreamedSave, AStreamThatCannotBePutInPlaceLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::u16string file = HostFileIn(dir);
+  const testing_support::ScopedFilePause noWait([](std::chrono::milliseconds) {});
+  CircleRun run(false);
+  TStreamedSave save(run.g, file);
+  run.SendAll(save);
+  std::filesystem::remove(std::filesystem::path(file));
+  std::filesystem::create_directory(std::filesystem::path(file));
+  EXPECT_FALSE(save.Commit());
+  EXPECT_NE(platform::LastWriteFault(), platform::WriteFault::None);
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(file)));
   EXPECT_EQ(FilesIn(dir), 0u);
 }
 

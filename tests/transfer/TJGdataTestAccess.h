@@ -2,12 +2,17 @@
 // lines to the line interpreter.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "transfer/JwwGaibu.h"
 
 struct TJGdataTestAccess {
   static void ReadLine(TJGdata& g, std::u16string_view line) { g.ReadTempLine(line); }
+  // OpenTempFile on the road that parsers chooses (TempLineReader::ReadFile).
+  static bool Load(TJGdata& g, const std::u16string& fn, int parsers) {
+    return g.LoadTempFile(fn, parsers);
+  }
   static std::size_t LineNo(const TJGdata& g) { return g.r_LineNo; }
   static int ColIndexToCode(const TJGdata& g, int i) { return g.ColIndexToCode(i); }
   static int LtpIndexToCode(const TJGdata& g, int i) { return g.LtpIndexToCode(i); }
