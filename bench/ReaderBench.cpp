@@ -56,7 +56,12 @@ void BM_OpenTempFileLines(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
 }
-BENCHMARK(BM_OpenTempFileLines)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTempFileLines)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenTempFileCircles(benchmark::State& state) {
   const int circles = static_cast<int>(state.range(0));

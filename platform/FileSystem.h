@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ namespace platform {
 // A regular file (or a link to one) exists at path; false for folders and for
 // an empty path. True also while another process holds the file open.
 bool IsRegularFile(const std::u16string& path);
+// The file's size in bytes as its folder entry gives it; 0 when unknown.
+std::uint64_t FileBytes(const std::u16string& path);
 
 // Deletes a file with the result rules of RemoveFile: false for an empty or
 // invalid path, a missing folder or file, denied access or a file in use.

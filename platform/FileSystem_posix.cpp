@@ -83,6 +83,13 @@ bool IsRegularFile(const std::u16string& path) {
   return p && stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::uint64_t FileBytes(const std::u16string& path) {
+  const std::optional<std::string> p = SystemPath(path);
+  struct stat st {};
+  if (!p || stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 bool DeleteFileAt(const std::u16string& path) {
   const std::optional<std::string> p = SystemPath(path);
   if (!p || path.size() >= kMaxDeletePath) return false;

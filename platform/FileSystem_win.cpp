@@ -156,6 +156,13 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 
 }  // namespace
 
+std::uint64_t FileBytes(const std::u16string& path) {
+  if (!Usable(path)) return 0;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Wide(Sys(path)), GetFileExInfoStandard, &data)) return 0;
+  return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
 bool IsRegularFile(const std::u16string& path) {
   if (!Usable(path)) return false;
   const std::u16string sys = Sys(path);

@@ -8,6 +8,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "platform/TextScan.h"
 #include "platform/ThreadPlan.h"
@@ -16,8 +17,20 @@
 #include "transfer/TempReadAhead.h"
 #include "util/MyFunc.h"
 
+namespace {
+
+// From two batches of the read-ahead on: measured, 1,000 segment lines
+// (30 kB) load in 0.08 ms on this thread and 0.38 ms with the read-ahead's
+// threads, 5,000 lines in 0.9-1.1 ms and 0.6 ms.
+constexpr std::uint64_t kReadAheadFrom = std::uint64_t{128} << 10;
+
+}  // namespace
+
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
-  return LoadTempFile(fn, platform::PlanThreads().readParsers);
+  // A small file is read on this thread: threads would cost more than they
+  // save.
+  const bool large = platform::FileBytes(fn) >= kReadAheadFrom;
+  return LoadTempFile(fn, large ? platform::PlanThreads().readParsers : -1);
 }
 
 bool TJGdata::LoadTempFile(const std::u16string& fn, int parsers) {

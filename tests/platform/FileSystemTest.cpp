@@ -68,6 +68,17 @@ TEST(ReadWholeFile, ReturnsEveryByte) {
   EXPECT_TRUE(empty->empty());
 }
 
+TEST(FileBytes, GivesTheSizeOfAFileAndZeroForAnythingElse) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "f.bin", std::string(300000, 'x'));
+  WriteBytes(dir.Path() / "empty.bin", "");
+  fs::create_directory(dir.Path() / "sub");
+  EXPECT_EQ(platform::FileBytes(dir.File(u"f.bin")), 300000u);
+  EXPECT_EQ(platform::FileBytes(dir.File(u"empty.bin")), 0u);
+  EXPECT_EQ(platform::FileBytes(dir.File(u"missing.bin")), 0u);
+  EXPECT_EQ(platform::FileBytes(dir.File(u"sub")), 0u);
+}
+
 TEST(ReadWholeFile, FailsWhenThereIsNoFileToRead) {
   TempDir dir;
   fs::create_directory(dir.Path() / "sub");
