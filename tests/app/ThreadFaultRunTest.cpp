@@ -72,18 +72,8 @@ TEST(ThreadFaultRun, EndsInTheWholeAnswerOrTheFileAsItWasWithAMessage) {
   const Outcome clean = RunWith(input, nullptr, 0, Fault::NoMemory);
   ASSERT_EQ(clean.messages, 0u);
   ASSERT_GT(clean.temp.size(), input.size() / 2);
-  struct Case {
-    CrewSite site;
-    Fault fault;
-  };
-  const Case cases[] = {
-      {CrewSite::Start, Fault::NoThread},
-      {CrewSite::Start, Fault::NoMemory},
-      {CrewSite::Job, Fault::NoMemory},
-      {CrewSite::HandOver, Fault::NoMemory},
-  };
   int failedRuns = 0;
-  for (const Case& c : cases) {
+  for (const platform_test::CrewFault& c : platform_test::kEveryCrewFault) {
     for (const int at : {0, 1, 2, 5, 20, 200}) {
       SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
       const Outcome got = RunWith(input, &c.site, at, c.fault);

@@ -12,6 +12,20 @@ namespace platform_test {
 
 enum class Fault { NoThread, NoMemory };
 
+// Every kind of failure a crew can meet: a thread that cannot start for want
+// of resources or of memory, an allocation failing on a crew's thread before
+// a job, and one failing as a job is handed over or taken back.
+struct CrewFault {
+  platform::CrewSite site;
+  Fault fault;
+};
+inline constexpr CrewFault kEveryCrewFault[] = {
+    {platform::CrewSite::Start, Fault::NoThread},
+    {platform::CrewSite::Start, Fault::NoMemory},
+    {platform::CrewSite::Job, Fault::NoMemory},
+    {platform::CrewSite::HandOver, Fault::NoMemory},
+};
+
 class CrewFaultAt {
  public:
   CrewFaultAt(platform::CrewSite site, int at, Fault fault) {

@@ -171,16 +171,7 @@ namespace {
 TEST(TStreamedSave, AnyFailureEndsInTheWholeAnswerOrTheFileAsItWas) {
   TempDir dir;
   const std::string want = Expected(false, dir);
-  struct Case {
-    platform::CrewSite site;
-    platform_test::Fault fault;
-  };
-  const Case cases[] = {
-      {platform::CrewSite::Start, platform_test::Fault::NoThread},
-      {platform::CrewSite::Start, platform_test::Fault::NoMemory},
-      {platform::CrewSite::HandOver, platform_test::Fault::NoMemory},
-  };
-  for (const Case& c : cases) {
+  for (const platform_test::CrewFault& c : platform_test::kEveryCrewFault) {
     for (const int at : {0, 1, 5, 30}) {
       SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
       const std::u16string file = HostFileIn(dir);

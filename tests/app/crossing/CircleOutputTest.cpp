@@ -64,25 +64,15 @@ TEST(TCircleWriter, AHelpersFailureReachesTheAdderOrLosesNothing) {
   const std::vector<double> radii = {10, 2.5};
   TJGdata want;
   WriteCircles(want, points, radii, 0);
-  struct Case {
-    platform::CrewSite site;
-    platform_test::Fault fault;
-    bool fails;  // always reaches the adder
-  };
-  const Case cases[] = {
-      {platform::CrewSite::Start, platform_test::Fault::NoThread, false},
-      {platform::CrewSite::Start, platform_test::Fault::NoMemory, false},
-      // A helper may format none of the slices: the adding thread does those
-      // it would wait for.
-      {platform::CrewSite::Job, platform_test::Fault::NoMemory, false},
-      {platform::CrewSite::HandOver, platform_test::Fault::NoMemory, true},
-  };
-  for (const Case& c : cases) {
+  for (const platform_test::CrewFault& c : platform_test::kEveryCrewFault) {
     for (const int at : {0, 1, 3}) {
       SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
       const platform_test::CrewFaultAt inject(c.site, at, c.fault);
       TJGdata got;
-      if (c.fails) {
+      // A failure as a slice is handed over always reaches the adder; a
+      // helper may format none of the slices (the adding thread does those
+      // it would wait for), so one failing there may never be met.
+      if (c.site == platform::CrewSite::HandOver) {
         EXPECT_THROW(WriteCircles(got, points, radii, 2), std::bad_alloc);
         continue;
       }

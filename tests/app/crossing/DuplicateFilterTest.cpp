@@ -208,17 +208,7 @@ TEST(TDuplicateFilter, AFailureToKeepReachesTheAdder) {
 TEST(TDuplicateFilter, EveryFailureOfAThreadReachesTheAdderOrLosesNothing) {
   const std::vector<Pt> points = Crowd(8, 40000, 30000, 0, 0.0);
   const std::vector<Xy> want = KeptByOneSet(points);
-  struct Case {
-    platform::CrewSite site;
-    platform_test::Fault fault;
-  };
-  const Case cases[] = {
-      {platform::CrewSite::Start, platform_test::Fault::NoThread},
-      {platform::CrewSite::Start, platform_test::Fault::NoMemory},
-      {platform::CrewSite::Job, platform_test::Fault::NoMemory},
-      {platform::CrewSite::HandOver, platform_test::Fault::NoMemory},
-  };
-  for (const Case& c : cases) {
+  for (const platform_test::CrewFault& c : platform_test::kEveryCrewFault) {
     for (const int at : {0, 1, 2, 7}) {
       SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
       const platform_test::CrewFaultAt inject(c.site, at, c.fault);
