@@ -29,7 +29,7 @@ run_suite native "$root/build-native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite sanitizers "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKX38_SANITIZE=ON \
   -DCMAKE_CXX_COMPILER=g++
 # The tests of the threads once more under ThreadSanitizer.
-KX38_TARGET=kx38_tests run_suite threads "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+KX38_TARGET=kx38_thread_tests run_suite threads "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKX38_TSAN=ON -DCMAKE_CXX_COMPILER=g++
 run_suite windows "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKX38_NATIVE_BUILD="$root/build-native"
