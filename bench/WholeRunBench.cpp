@@ -18,6 +18,7 @@
 #include "app/crossing/CrossPointSet.h"
 #include "app/crossing/CrossScan.h"
 #include "app/crossing/CrossScanSets.h"
+#include "platform/ThreadPlan.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
 
@@ -140,6 +141,13 @@ void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool lite
 void BM_WholeRun(benchmark::State& state, size_t segments, uint64_t seed) {
   TimeRuns(state, segments, seed, false);
 }
+// The whole run with the plan for the given number of cores, whatever this
+// process may use: pinned with taskset, it shows which plan suits a machine.
+void BM_WholeRunWithPlan(benchmark::State& state, size_t segments, uint64_t seed) {
+  platform::PlanForCores(static_cast<unsigned>(state.range(0)));
+  TimeRuns(state, segments, seed, false);
+  platform::PlanForCores(0);
+}
 void BM_WholeRunLiteral(benchmark::State& state, size_t segments, uint64_t seed) {
   TimeRuns(state, segments, seed, true);
 }
@@ -163,6 +171,15 @@ BENCHMARK_CAPTURE(BM_WholeRun, plan100k, 100000, 2)
     ->Iterations(3)
     ->UseManualTime();
 BENCHMARK_CAPTURE(BM_WholeRun, plan1M, 1000000, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_WholeRunWithPlan, plan1M, 1000000, 3)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseManualTime();

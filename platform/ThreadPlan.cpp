@@ -1,5 +1,7 @@
 #include "platform/ThreadPlan.h"
 
+#include <atomic>
+
 #include "platform/Cores.h"
 
 namespace platform {
@@ -20,6 +22,17 @@ ThreadPlan PlanThreads(unsigned cores) {
   return plan;
 }
 
-ThreadPlan PlanThreads() { return PlanThreads(UsableCores()); }
+namespace {
+
+std::atomic<unsigned> plannedCores{0};
+
+}  // namespace
+
+void PlanForCores(unsigned cores) { plannedCores.store(cores); }
+
+ThreadPlan PlanThreads() {
+  const unsigned forced = plannedCores.load(std::memory_order_relaxed);
+  return PlanThreads(forced != 0 ? forced : UsableCores());
+}
 
 }  // namespace platform

@@ -27,4 +27,8 @@ ThreadPlan PlanThreads(unsigned cores);
 // For the cores this process may use now.
 ThreadPlan PlanThreads();
 
+// For benchmarks that compare the plans on one machine: PlanThreads() then
+// plans for this many cores; 0 goes back to the usable ones.
+void PlanForCores(unsigned cores);
+
 }  // namespace platform
