@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/crossing/BoxTree.h"
+#include "app/crossing/CrossPair.h"
 #include "app/crossing/CrossPointSet.h"
 
 namespace crossing_detail {
@@ -77,9 +78,14 @@ class PairFinder {
   void Find(const Item& a, const Box& q, std::vector<Crossing>& out) {
     hits_.clear();
     order_.clear();
-    const auto visit = [&](const Item& b) {
+    const EarlierSegment earlier = EarlierOf(a.x1, a.y1, a.x2, a.y2, {q.lx, q.ux, q.ly, q.uy});
+    const auto visit = [&](uint32_t place) {
+      const Item b = tree_.ItemAt(place);
       double px = 0, py = 0;
-      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
+      if (!CrossesOnBoth(earlier, b.x1, b.y1, b.x2, b.y2, tree_.VerticalAt(place),
+                         tree_.BoundsAt(place), px, py)) {
+        return;
+      }
       if (IsPolylineVertex(tree_.Lines(), a, b, px, py)) return;
       // Sorting plain numbers, j above the place of the hit, is quicker than
       // sorting the hits.
