@@ -76,32 +76,38 @@ class PairFinder {
   // Appends the crossings of segment a, whose box is q, with the later
   // segments in leaves_, ascending in j.
   void Find(const Item& a, const Box& q, std::vector<Crossing>& out) {
-    hits_.clear();
-    order_.clear();
     const EarlierSegment earlier = EarlierOf(a.x1, a.y1, a.x2, a.y2, {q.lx, q.ux, q.ly, q.uy});
+    const bool polyline = tree_.Lines()[static_cast<size_t>(a.index)].CrvNo >= 1;
+    // Every pair's point is written at the end and kept by the answer, the
+    // scratch having room for a whole leaf beyond the hits.
+    size_t hits = 0;
     const auto visit = [&](uint32_t place) {
       const Item b = tree_.ItemAt(place);
       double px = 0, py = 0;
-      if (!CrossesOnBoth(earlier, b.x1, b.y1, b.x2, b.y2, tree_.VerticalAt(place),
-                         tree_.BoundsAt(place), px, py)) {
-        return;
-      }
-      if (IsPolylineVertex(tree_.Lines(), a, b, px, py)) return;
+      bool hit = CrossesOnBoth(earlier, b.x1, b.y1, b.x2, b.y2, tree_.VerticalAt(place),
+                               tree_.BoundsAt(place), px, py);
+      if (polyline && hit && IsPolylineVertex(tree_.Lines(), a, b, px, py)) hit = false;
       // Sorting plain numbers, j above the place of the hit, is quicker than
       // sorting the hits.
-      order_.push_back((static_cast<uint64_t>(b.index) << 32) | hits_.size());
-      hits_.push_back({px, py});
+      order_[hits] = (static_cast<uint64_t>(b.index) << 32) | hits;
+      hits_[hits] = {px, py};
+      hits += hit ? 1 : 0;
     };
     for (size_t first = 0; first < leaves_.size(); first += 32) {
       const size_t count = std::min<size_t>(32, leaves_.size() - first);
       for (uint32_t mask = leafBoxes_.WantedMask(first, count, q, a.index); mask != 0;
            mask &= mask - 1) {
         const size_t k = first + static_cast<size_t>(std::countr_zero(mask));
+        if (hits_.size() < hits + kFanout) {
+          hits_.resize(2 * (hits + kFanout));
+          order_.resize(hits_.size());
+        }
         tree_.ForEachInLeaf(leaves_[k], q, a.index, visit);
       }
     }
-    std::sort(order_.begin(), order_.end());
-    for (const uint64_t o : order_) out.push_back(hits_[static_cast<uint32_t>(o)]);
+    const auto end = order_.begin() + static_cast<std::ptrdiff_t>(hits);
+    std::sort(order_.begin(), end);
+    for (auto o = order_.begin(); o != end; ++o) out.push_back(hits_[static_cast<uint32_t>(*o)]);
   }
 };
 

@@ -53,13 +53,17 @@ inline bool InBounds(const Bounds& b, double x, double y) {
   return (int{b.lx <= x} & int{x <= b.ux} & int{b.ly <= y} & int{y <= b.uy}) != 0;
 }
 
-// CrossSegments(a, b) == 1, with the point it gives in px, py (left as they
-// were otherwise). b runs from (x3, y3) to (x4, y4); bVertical is
-// IsZeroStep(x3 - x4) and bBounds its widened box.
+// CrossSegments(a, b) == 1, with the point it gives in px, py (which are
+// written whatever the answer). b runs from (x3, y3) to (x4, y4); bVertical
+// is IsZeroStep(x3 - x4) and bBounds its widened box. Once the point is
+// formed nothing branches: about one pair in three is accepted, past any
+// guessing, and the caller keeps the point by the answer, so the divisions
+// of neighbouring pairs overlap rather than wait on a guess.
 inline bool CrossesOnBoth(const EarlierSegment& a, double x3, double y3, double x4, double y4,
                           bool bVertical, const Bounds& bBounds, double& px, double& py) {
   double rx = 0.0;
   double ry = 0.0;
+  int parallel = 0;
   if (a.vertical) {
     if (bVertical) return false;
     const double mB = (y4 - y3) / (x4 - x3);
@@ -77,16 +81,15 @@ inline bool CrossesOnBoth(const EarlierSegment& a, double x3, double y3, double 
     const double mBx = mB * x3;
     const double cB = y3 - mBx;
     const double dm = a.m - mB;
-    if (a.band.lo <= dm && dm <= a.band.hi) return false;
+    parallel = int{a.band.lo <= dm} & int{dm <= a.band.hi};
     const double dc = cB - a.c;
     rx = dc / dm;
     const double mApx = a.m * rx;
     ry = mApx + a.c;
   }
-  if (!(InBounds(a.bounds, rx, ry) && InBounds(bBounds, rx, ry))) return false;
   px = rx;
   py = ry;
-  return true;
+  return (int{InBounds(a.bounds, rx, ry)} & int{InBounds(bBounds, rx, ry)} & (parallel ^ 1)) != 0;
 }
 
 }  // namespace crossing_detail

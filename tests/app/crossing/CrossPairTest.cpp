@@ -47,9 +47,6 @@ void ExpectAsCrossSegments(double x1, double y1, double x2, double y2, double x3
                                 << y3 << ' ' << x4 << ' ' << y4;
   if (got) {
     EXPECT_TRUE(SameBits(qx, px) && SameBits(qy, py)) << qx << ' ' << px << ' ' << qy << ' ' << py;
-  } else {
-    EXPECT_EQ(qx, -7.0);
-    EXPECT_EQ(qy, -7.0);
   }
 }
 
