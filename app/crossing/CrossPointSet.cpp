@@ -219,9 +219,10 @@ void TCrossPointSet::Grow() {
   slots_.clear();
   slots_.shrink_to_fit();
   slots_.assign(size, 0);
-  // Each point lands in a random slot: its slot is fetched a few points
-  // before it is placed, so that the misses overlap.
-  constexpr uint32_t kLead = 8;
+  // Each point lands in a random slot: its slot is fetched 32 points
+  // before it is placed, so that the misses overlap; in a table larger than
+  // the caches 8 were too few to cover one miss.
+  constexpr uint32_t kLead = 32;
   struct Pending {
     uint64_t hash;
     uint32_t print;
