@@ -33,15 +33,6 @@ constexpr double kStep = 1e-8;
 constexpr double kSlack = 1e-8;
 constexpr double kPointTolerance = 1e-10;
 
-// trunc(v / 1e-8 + 0.5) == 0. Truncation toward zero makes the band
-// asymmetric (-1.5e-8 < v < 0.5e-8); callers rely on the exact subtraction
-// order. Kept in double so huge values cannot overflow an integer.
-bool IsZeroStep(double v) {
-  const double scaled = v / kStep;
-  const double shifted = scaled + 0.5;
-  return std::trunc(shifted) == 0.0;
-}
-
 bool Within(double v, double a, double b) {
   const double lo = a < b ? a : b;
   const double hi = a < b ? b : a;
@@ -51,6 +42,15 @@ bool Within(double v, double a, double b) {
 }
 
 }  // namespace
+
+// trunc(v / 1e-8 + 0.5) == 0. Truncation toward zero makes the band
+// asymmetric (-1.5e-8 < v < 0.5e-8); callers rely on the exact subtraction
+// order. Kept in double so huge values cannot overflow an integer.
+bool IsZeroStep(double v) {
+  const double scaled = v / kStep;
+  const double shifted = scaled + 0.5;
+  return std::trunc(shifted) == 0.0;
+}
 
 double PointDist(double x1, double y1, double x2, double y2) {
 #if KX38_X87_EXTENDED

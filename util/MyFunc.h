@@ -59,6 +59,10 @@ double PointDist(double x1, double y1, double x2, double y2);
 // results near the tolerance bands depend on the last bit.
 int CrossSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                   double y4, double& px, double& py);
+// The differences CrossSegments takes for no step at all (a vertical
+// segment, parallel carriers): trunc(v / 1e-8 + 0.5) == 0, in that order of
+// operations, so -1.5e-8 < v < 0.5e-8 give or take the last bit. NaN is none.
+bool IsZeroStep(double v);
 // True when both axes differ by at most 1e-10 (inclusive, a square).
 bool SamePoint(double x1, double y1, double x2, double y2);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/crossing/BoxTree.h"
+#include "app/crossing/CrossPair.h"
 #include "app/crossing/CrossPointSet.h"
 
 namespace crossing_detail {
@@ -75,27 +76,77 @@ class PairFinder {
   // Appends the crossings of segment a, whose box is q, with the later
   // segments in leaves_, ascending in j.
   void Find(const Item& a, const Box& q, std::vector<Crossing>& out) {
-    hits_.clear();
-    order_.clear();
-    const auto visit = [&](const Item& b) {
-      double px = 0, py = 0;
-      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
-      if (IsPolylineVertex(tree_.Lines(), a, b, px, py)) return;
-      // Sorting plain numbers, j above the place of the hit, is quicker than
-      // sorting the hits.
-      order_.push_back((static_cast<uint64_t>(b.index) << 32) | hits_.size());
-      hits_.push_back({px, py});
+    // What a's pairs share, worked out at its first candidate: many
+    // segments of a sparse drawing have none.
+    EarlierSegment earlier{};
+    bool earlierReady = false;
+    // Whether a is part of a polyline, read from the input at its first
+    // crossing: reading it for every segment costs a miss each where few
+    // cross.
+    int polyline = -1;
+    // A leaf's pairs are decided first, each into a place of its own, so
+    // that nothing waits on an earlier pair's answer and the divisions of
+    // neighbouring pairs overlap; then the crossings among them are kept,
+    // every point written at the end and kept by the answer, the scratch
+    // having room for a whole leaf beyond the hits.
+    size_t hits = 0;
+    struct Decided {
+      Crossing point;
+      uint32_t place;
+      int32_t index;
+      bool hit;
+    };
+    Decided decided[kFanout];
+    size_t inLeaf = 0;
+    const auto visit = [&](uint32_t place) {
+      if (!earlierReady) {
+        earlier = EarlierOf(a.x1, a.y1, a.x2, a.y2, {q.lx, q.ux, q.ly, q.uy});
+        earlierReady = true;
+      }
+      const Item b = tree_.ItemAt(place);
+      Decided& d = decided[inLeaf++];
+      d.place = place;
+      d.index = b.index;
+      d.hit = CrossesOnBoth(earlier, b.x1, b.y1, b.x2, b.y2, tree_.VerticalAt(place),
+                            tree_.BoundsAt(place), d.point.px, d.point.py);
+    };
+    const auto keep = [&] {
+      if (polyline < 0) {
+        bool any = false;
+        for (size_t r = 0; r < inLeaf; ++r) any |= decided[r].hit;
+        if (any) polyline = tree_.Lines()[static_cast<size_t>(a.index)].CrvNo >= 1 ? 1 : 0;
+      }
+      for (size_t r = 0; r < inLeaf; ++r) {
+        const Decided& d = decided[r];
+        bool hit = d.hit;
+        if (polyline > 0 && hit &&
+            IsPolylineVertex(tree_.Lines(), a, tree_.ItemAt(d.place), d.point.px, d.point.py)) {
+          hit = false;
+        }
+        // Sorting plain numbers, j above the place of the hit, is quicker
+        // than sorting the hits.
+        order_[hits] = (static_cast<uint64_t>(d.index) << 32) | hits;
+        hits_[hits] = d.point;
+        hits += hit ? 1 : 0;
+      }
+      inLeaf = 0;
     };
     for (size_t first = 0; first < leaves_.size(); first += 32) {
       const size_t count = std::min<size_t>(32, leaves_.size() - first);
       for (uint32_t mask = leafBoxes_.WantedMask(first, count, q, a.index); mask != 0;
            mask &= mask - 1) {
         const size_t k = first + static_cast<size_t>(std::countr_zero(mask));
+        if (hits_.size() < hits + kFanout) {
+          hits_.resize(2 * (hits + kFanout));
+          order_.resize(hits_.size());
+        }
         tree_.ForEachInLeaf(leaves_[k], q, a.index, visit);
+        keep();
       }
     }
-    std::sort(order_.begin(), order_.end());
-    for (const uint64_t o : order_) out.push_back(hits_[static_cast<uint32_t>(o)]);
+    const auto end = order_.begin() + static_cast<std::ptrdiff_t>(hits);
+    std::sort(order_.begin(), end);
+    for (auto o = order_.begin(); o != end; ++o) out.push_back(hits_[static_cast<uint32_t>(*o)]);
   }
 };
 

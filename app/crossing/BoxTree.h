@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/crossing/BoxMask.h"
+#include "app/crossing/CrossPair.h"
 #include "app/crossing/CrossRules.h"
 #include "platform/WorkCrew.h"
 #include "transfer/JwwGaibu.h"
@@ -208,7 +209,8 @@ class Nodes {
 // and high end on each axis, compared and ordered exactly as WidenedBox does,
 // in runs of plain numbers side by side, so a leaf's boxes are tested without
 // a branch or a comparison of ends. Which end came first is one bit per axis,
-// so the ends come back bit for bit, the sign of a zero included.
+// so the ends come back bit for bit, the sign of a zero included; a third bit
+// tells whether the segment is vertical as CrossSegments sees it.
 class Leaves {
  public:
   // size places, and one more on every array, so that boxes can be read two
@@ -230,7 +232,8 @@ class Leaves {
     loY_[k] = swapY ? s.y2 : s.y1;
     hiY_[k] = swapY ? s.y1 : s.y2;
     index_[k] = index;
-    swapped_[k] = static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0));
+    swapped_[k] =
+        static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0) | (IsZeroStep(s.x1 - s.x2) ? 4 : 0));
   }
   size_t size() const { return index_.size() - padded_; }
   // Bit r set: segment first + r (r < count) has an index greater than after
@@ -250,11 +253,16 @@ class Leaves {
     const unsigned swapY = (swapped_[k] >> 1) & 1u;
     return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], index_[k]};
   }
+  bool VerticalAt(size_t k) const { return (swapped_[k] & 4u) != 0; }
+  // The same as BoxAt.
+  Bounds BoundsAt(size_t k) const {
+    return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
+  }
 
  private:
   std::vector<double> loX_, hiX_, loY_, hiY_;
   std::vector<int32_t> index_;
-  std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is
+  std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is; 4: vertical
   size_t padded_ = 0;
 };
 
@@ -334,6 +342,8 @@ class BoxTree {
   static uint32_t LeafNumber(uint32_t place) { return place / kFanout; }
 
   Item ItemAt(uint32_t leaf) const { return segments_.ItemAt(leaf); }
+  bool VerticalAt(uint32_t place) const { return segments_.VerticalAt(place); }
+  Bounds BoundsAt(uint32_t place) const { return segments_.BoundsAt(place); }
   size_t Size() const { return segments_.size(); }
   const std::vector<TJwwEntLine>& Lines() const { return lines_; }
 
@@ -366,7 +376,7 @@ class BoxTree {
   Box NodeBox(uint32_t node) const { return nodes_.BoxAt(node); }
   int32_t NodeMaxIndex(uint32_t node) const { return nodes_.MaxIndex(node); }
 
-  // Calls visit(segment) for every segment of leaf node `leaf` of index
+  // Calls visit(place) for every segment of leaf node `leaf` of index
   // greater than after whose box overlaps q.
   template <class Visit>
   void ForEachInLeaf(uint32_t leaf, const Box& q, int32_t after, Visit&& visit) const {
@@ -374,7 +384,7 @@ class BoxTree {
     // All tested at once, then decided.
     for (uint32_t mask = segments_.WantedMask(first, count_[leaf], q, after); mask != 0;
          mask &= mask - 1) {
-      visit(segments_.ItemAt(first + static_cast<uint32_t>(std::countr_zero(mask))));
+      visit(first + static_cast<uint32_t>(std::countr_zero(mask)));
     }
   }
 

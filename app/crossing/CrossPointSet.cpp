@@ -8,13 +8,16 @@
 namespace {
 
 constexpr double kTolerance = 1e-10;
-// Cells of 2^-32 (about 2.3e-10) on each axis, larger than twice the
+// Cells of 2^-30 (about 9.3e-10) on each axis, larger than twice the
 // tolerance, so a near point is in the same cell or in the next one on one
-// side only. Cells no larger keep the runs short where hundreds of distinct
-// points crowd round one common point.
+// side only, and in the next one only within 1e-10 of the edge: a look-up
+// reads about 1.6 cells where every point is new, each a random place in a
+// large table. Cells no larger keep the runs short where hundreds of
+// distinct points crowd round one common point: a cell holds at most about
+// a hundred points that are not within the tolerance of each other.
 // Scaling by a power of two is exact, and below kExactFrom the scaled value
-// stays under 2^52, so the floor and the integer key are exact too.
-constexpr double kCellsPerUnit = 0x1p32;
+// stays under 2^50, so the floor and the integer key are exact too.
+constexpr double kCellsPerUnit = 0x1p30;
 // The fingerprint steps are 2^-40 (9.1e-13): two near values differ by at
 // most floor(1e-10 * 2^40) + 1 = 110 steps. Steps this fine turn away most of
 // a busy cell's points whose distance is just over the tolerance.
@@ -26,10 +29,10 @@ constexpr uint32_t kStepSlack = 112;
 // scaled key reaches, so the two kinds of key never meet.
 constexpr double kExactFrom = 0x1p20;
 // The near neighbour cell matters only when the offset inside the cell is
-// below 1e-10 * 2^32 = 0.4295 (or above 1 - 0.4295). The offset is exact, so
+// below 1e-10 * 2^30 = 0.1074 (or above 1 - 0.1074). The offset is exact, so
 // bounds a little wider are safe, and they never overlap.
-constexpr double kNearLow = 0.4375;
-constexpr double kNearHigh = 0.5625;
+constexpr double kNearLow = 0.125;
+constexpr double kNearHigh = 0.875;
 
 // floor() for |t| < 2^63 through integer truncation, which compiles to one
 // instruction where the library floor() is a call.
@@ -61,7 +64,7 @@ AxisKey AxisOf(double v) {
     const auto bits = std::bit_cast<int64_t>(v);
     return {bits, bits, static_cast<uint32_t>(bits) & 0xFFFF};
   }
-  // Cells are centred on the multiples of 2^-32: drawings put points on round
+  // Cells are centred on the multiples of 2^-30: drawings put points on round
   // coordinates, which then lie mid-cell and need no neighbour cell. The
   // half is added exactly, as |t| < 2^52.
   const double t = v * kCellsPerUnit + 0.5;
@@ -216,9 +219,10 @@ void TCrossPointSet::Grow() {
   slots_.clear();
   slots_.shrink_to_fit();
   slots_.assign(size, 0);
-  // Each point lands in a random slot: its slot is fetched a few points
-  // before it is placed, so that the misses overlap.
-  constexpr uint32_t kLead = 8;
+  // Each point lands in a random slot: its slot is fetched 32 points
+  // before it is placed, so that the misses overlap; in a table larger than
+  // the caches 8 were too few to cover one miss.
+  constexpr uint32_t kLead = 32;
   struct Pending {
     uint64_t hash;
     uint32_t print;

@@ -21,7 +21,7 @@ using Pt = std::pair<double, double>;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kCell = 0x1p-32;
+constexpr double kCell = 0x1p-30;
 
 // The reference: a linear search over every point kept so far.
 class LinearPoints {
