@@ -130,7 +130,7 @@ class TWorkCrew {
       ThrowIfEnded();
       queue_.push_back({std::move(job), State::Final});
       ++started_;
-      ++delivered_;
+      if (deliver_) ++delivered_;
     } else {
       queue_.push_back({std::move(job), State::Waiting});
     }
@@ -278,7 +278,7 @@ class TWorkCrew {
         std::optional<Job> job(std::move(queue_.front().job));
         queue_.pop_front();
         --started_;
-        if (deliver_ || threadCount_ == 0) --delivered_;
+        if (deliver_) --delivered_;
         changed_.notify_all();
         return job;
       }
@@ -305,7 +305,7 @@ class TWorkCrew {
   std::condition_variable changed_;
   // Jobs handed over and not taken back, oldest first: the first started_
   // have been started, the first delivered_ delivered (where there is
-  // delivering, or no thread).
+  // delivering).
   std::deque<Entry> queue_;
   std::size_t started_ = 0;
   std::size_t delivered_ = 0;

@@ -39,25 +39,27 @@ bool TJGdata::LoadTempFile(const std::u16string& fn, int parsers) {
 
   r_LineNo = 0;
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+  // Whatever the reading took in before it failed is given up, and the
+  // object is a new one again. Everything is released before the defaults
+  // are made, so that the memory of a large drawing is back before anything
+  // is allocated.
+  const auto renew = [this] {
+    DataFree();
+    DataInit();
+  };
   bool read = false;
   try {
     read = TempLineReader::ReadFile(*this, fn, parsers, encoding);
   } catch (const std::bad_alloc&) {
-    // Exhausted memory ends the program like any other allocation, with
-    // what was loaded given back first.
-    DataFree();
-    DataInit();
+    // Exhausted memory ends the program like any other allocation.
+    renew();
     throw;
   } catch (...) {
     read = false;
   }
-  // An unreadable file is treated as a missing one: whatever the reading
-  // took in before it failed is given up, and the object is a new one again.
-  // Everything is released before the defaults are made, so that the memory
-  // of a large drawing is back before anything is allocated.
+  // An unreadable file is treated as a missing one.
   if (!read) {
-    DataFree();
-    DataInit();
+    renew();
     return false;
   }
   r_Fields.reset();  // a long line may have left its fields large

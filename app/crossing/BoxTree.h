@@ -13,8 +13,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <mutex>
 #include <vector>
 
 #include "app/crossing/BoxMask.h"
@@ -91,31 +89,20 @@ inline int PartsFor(size_t n, int threads) {
 }
 
 // Calls part(begin, end, k) for the parts k = 0 .. parts - 1 of 0 .. n, in
-// order of their items, all but the first on threads of their own (on this
-// thread those that none can be started for). What a part throws is thrown
-// here once every part has ended.
+// order of their items, on a crew of parts - 1 threads and this one (on this
+// thread those that no thread can be started for). What a part throws is
+// thrown here once every part still running has ended.
 template <class Part>
 inline void InParts(size_t n, int parts, const Part& part) {
   const auto bound = [&](int k) {
     return static_cast<size_t>(static_cast<uint64_t>(n) * static_cast<uint64_t>(k) /
                                static_cast<uint64_t>(parts));
   };
-  std::mutex mutex;
-  std::exception_ptr error;
-  const auto run = [&](int k) {
-    try {
-      part(bound(k), bound(k + 1), k);
-    } catch (...) {
-      const std::lock_guard lock(mutex);
-      if (!error) error = std::current_exception();
-    }
-  };
-  platform::TCrewThreads others;
-  others.Start(parts - 1, [&run](int k) { run(k + 1); });
-  run(0);
-  for (int k = others.Count() + 1; k < parts; ++k) run(k);
-  others.Join();
-  if (error) std::rethrow_exception(error);
+  platform::TWorkCrew<int> crew(parts - 1, static_cast<size_t>(parts),
+                                [&](int& k, int) { part(bound(k), bound(k + 1), k); });
+  for (int k = 0; k < parts; ++k) crew.Submit(k);
+  while (crew.Take()) {
+  }
 }
 
 // Sorts by the bits from fromBit up, stable: least significant digit first,

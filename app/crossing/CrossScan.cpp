@@ -186,11 +186,15 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
           const CrossScanOptions& options) {
   if (n < 2) return;
   int threads = options.threads;
-  const platform::ThreadPlan plan = platform::PlanThreads();
-  if (threads == 0) threads = n >= kThreadedFrom ? plan.scanThreads : 1;
-  // The tree is built by as many threads as there are cores, up to four: the
+  if (threads == 0) threads = n >= kThreadedFrom ? platform::PlanThreads().scanThreads : 1;
+  // The tree is built on several threads where the scan takes several: the
   // threads that will take the scan's work are idle meanwhile.
-  const BoxTree tree(lines, n, threads > 1 ? std::max(plan.treeThreads, 2) : 1);
+  int treeThreads = 1;
+  if (threads > 1) {
+    treeThreads = options.treeThreads > 0 ? options.treeThreads
+                                          : std::max(platform::PlanThreads().treeThreads, 2);
+  }
+  const BoxTree tree(lines, n, treeThreads);
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
   const bool forced = options.blockCrossings > 0;
   if (threads > 1 &&

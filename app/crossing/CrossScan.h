@@ -39,6 +39,9 @@ struct CrossScanOptions {
   // it holds at least this many crossings (0 for the defaults).
   int blockSteps = 0;
   int blockCrossings = 0;
+  // The threads that build the tree where the scan takes more than one; 0:
+  // as the thread plan gives (two at least).
+  int treeThreads = 0;
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,

@@ -26,8 +26,9 @@ bool AddCrossPnt(TCrossPointSet& pnt, double px, double py, const TCrossPointSet
 }
 
 bool AddCrossPnt(TCrossPointSet& pnt, double px, double py) {
+  // A point that is not finite has no key.
   if (!std::isfinite(px) || !std::isfinite(py)) return false;
-  return pnt.AddIfNew(px, py, TCrossPointSet::KeyOf(px, py));
+  return AddCrossPnt(pnt, px, py, TCrossPointSet::KeyOf(px, py));
 }
 
 int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPointSet& pnt,
@@ -43,7 +44,9 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   // as it is found, and the circles made once the scan has ended.
   const bool sharedOut = plan.dedupThreads > 0;
   TCircleWriter circles(g, radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan, &save);
-  const CrossScanOptions options{n >= kScanThreadsFrom ? plan.scanThreads : 1};
+  CrossScanOptions options;
+  options.threads = n >= kScanThreadsFrom ? plan.scanThreads : 1;
+  options.treeThreads = plan.treeThreads;
   if (sharedOut) {
     TDuplicateFilter dedup(plan.dedupThreads, [&](double x, double y) {
       ++pnn;

@@ -74,12 +74,8 @@ void TDuplicateFilter::DecideHere(const Crossing& c) {
 
 void TDuplicateFilter::Submit() {
   EmitDecided(false);
-  while (handedOver_.size() >= kChunksInFlight) {
-    // The oldest must go before another is handed over.
-    const std::size_t before = handedOver_.size();
-    EmitDecided(false);
-    if (handedOver_.size() == before) EmitOldest();
-  }
+  // The oldest must go before another is handed over.
+  if (handedOver_.size() >= kChunksInFlight) EmitOldest();
   std::shared_ptr<Crossings> chunk = std::move(filling_);
   handedOver_.push_back(chunk);
   for (auto& shard : shards_) shard->Submit({chunk, {}});
