@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/crossing/CrossPointSet.h"
 #include "app/crossing/CrossScan.h"
 #include "app/crossing/CrossScanSets.h"
+#include "platform/CrewFaults.h"
 
 namespace {
 
@@ -361,6 +363,29 @@ TEST(ScanCrossings, TreeBuiltInPartsScansAsTreeBuiltByOneThread) {
   const std::vector<Event> alone = Trace(Fast({1, 0, 0}), lines, n);
   ASSERT_GT(alone.size(), lines.size());
   EXPECT_TRUE(Trace(Fast({2, 0, 0}), lines, n) == alone);
+}
+
+// A failure on any of the scan's threads (the tree's parts, the workers, a
+// hand-over), or a thread that cannot start: the scan reports every
+// crossing, exactly, or the failure reaches the caller; never a shorter scan
+// that returns normally.
+TEST(ScanCrossings, AThreadsFailureReachesTheCallerOrLosesNothing) {
+  const std::vector<TJwwEntLine> lines = Shuffled(Plan(100000, 43), 44);
+  const int n = static_cast<int>(lines.size());
+  const std::vector<Event> alone = Trace(Fast({1, 0, 0}), lines, n);
+  int failed = 0;
+  for (const platform_test::CrewFault& c : platform_test::kEveryCrewFault) {
+    for (const int at : {0, 2, 20}) {
+      SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
+      const platform_test::CrewFaultAt inject(c.site, at, c.fault);
+      try {
+        EXPECT_TRUE(Trace(Fast({4, 0, 0}), lines, n) == alone);
+      } catch (const std::bad_alloc&) {
+        ++failed;
+      }
+    }
+  }
+  EXPECT_GT(failed, 0);
 }
 
 // A callback that throws ends the scan: the exception arrives unchanged, the
