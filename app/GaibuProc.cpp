@@ -54,9 +54,9 @@ bool TForm1::RunGaibuSteps() {
     StatusThrottle.Due(true);
     SetStatus(u"ファイル生成中です");
   };
-  // A large answer goes to the disk as it is made; it replaces the file only
-  // once it is complete.
-  TStreamedSave save(g, ExePath + u"JWC_TEMP.TXT", StreamsAnswer(n));
+  // The engine starts the stream for a large answer, which then goes to the
+  // disk as it is made; it replaces the file only once it is complete.
+  TStreamedSave save(g, ExePath + u"JWC_TEMP.TXT", false);
   pnn = WriteCrossingCircles(g, Radii, pnt, steps, save);
   return save.Commit();
 }

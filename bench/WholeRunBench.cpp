@@ -107,12 +107,11 @@ Answer ReadAnswer(const fs::path& file) {
   return a;
 }
 
-void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool literal) {
+void TimeRuns(benchmark::State& state, const std::vector<TJwwEntLine>& plan, bool literal) {
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("kx38-run-" + std::to_string(rd()));
   fs::create_directories(dir);
   const fs::path temp = dir / "JWC_TEMP.TXT";
-  const std::vector<TJwwEntLine> plan = crossscan_sets::BuildingPlan(segments, seed);
   const std::string input = TransferFile(plan);
   std::ofstream(temp, std::ios::binary) << input;
   if (!ReadsAsPlan(temp, plan)) {
@@ -128,7 +127,7 @@ void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool lite
           }
         });
     const Answer answer = ReadAnswer(temp);
-    state.counters["segs"] = static_cast<double>(segments);
+    state.counters["segs"] = static_cast<double>(plan.size());
     state.counters["input_MB"] = static_cast<double>(input.size()) / 1e6;
     state.counters["answer_MB"] = static_cast<double>(fs::file_size(temp)) / 1e6;
     state.counters["answer_fnv"] = answer.fnv;
@@ -139,17 +138,26 @@ void TimeRuns(benchmark::State& state, size_t segments, uint64_t seed, bool lite
 }
 
 void BM_WholeRun(benchmark::State& state, size_t segments, uint64_t seed) {
-  TimeRuns(state, segments, seed, false);
+  TimeRuns(state, crossscan_sets::BuildingPlan(segments, seed), false);
 }
 // The whole run with the plan for the given number of cores, whatever this
 // process may use: pinned with taskset, it shows which plan suits a machine.
-void BM_WholeRunWithPlan(benchmark::State& state, size_t segments, uint64_t seed) {
-  platform::PlanForCores(static_cast<unsigned>(state.range(0)));
-  TimeRuns(state, segments, seed, false);
+void TimeRunsWithPlan(benchmark::State& state, const std::vector<TJwwEntLine>& plan,
+                      int64_t cores) {
+  platform::PlanForCores(static_cast<unsigned>(cores));
+  TimeRuns(state, plan, false);
   platform::PlanForCores(0);
 }
+void BM_WholeRunWithPlan(benchmark::State& state, size_t segments, uint64_t seed) {
+  TimeRunsWithPlan(state, crossscan_sets::BuildingPlan(segments, seed), state.range(0));
+}
+// Few segments and many crossings: lines by lines, every pair crossing once.
+void BM_WholeRunOnGridWithPlan(benchmark::State& state) {
+  const auto lines = static_cast<int>(state.range(0));
+  TimeRunsWithPlan(state, crossscan_sets::LineGrid(lines, lines, 1.0), state.range(1));
+}
 void BM_WholeRunLiteral(benchmark::State& state, size_t segments, uint64_t seed) {
-  TimeRuns(state, segments, seed, true);
+  TimeRuns(state, crossscan_sets::BuildingPlan(segments, seed), true);
 }
 
 // Selections as small as a user's usual one: below the size where the run
@@ -181,6 +189,20 @@ BENCHMARK_CAPTURE(BM_WholeRunWithPlan, plan5k, 5000, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->UseManualTime();
+BENCHMARK_CAPTURE(BM_WholeRunWithPlan, plan10k, 10000, 1)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_WholeRunWithPlan, plan20k, 20000, 1)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_WholeRunWithPlan, plan100k, 100000, 2)
     ->ArgName("cores")
     ->Arg(1)
@@ -196,6 +218,14 @@ BENCHMARK_CAPTURE(BM_WholeRunWithPlan, plan1M, 1000000, 3)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
+    ->UseManualTime();
+// 1,000 crossings (40 lines), 16,900 (130: about where the run moves onto
+// threads), 40,000 and a million.
+BENCHMARK(BM_WholeRunOnGridWithPlan)
+    ->ArgNames({"lines", "cores"})
+    ->ArgsProduct({{40, 130, 200, 300, 450, 700, 1000}, {1, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
     ->UseManualTime();
 // The literal run where it ends within minutes (100k takes about a minute).
 BENCHMARK_CAPTURE(BM_WholeRunLiteral, plan10k, 10000, 1)

@@ -13,14 +13,18 @@ constexpr std::size_t kMostQueuedPieces = 32;
 
 }  // namespace
 
-TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn, bool stream)
+TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn, bool startNow)
     : g_(g),
       fn_(std::move(fn)),
       utf8_(g.MojiCode),
       startCount_(g.t_MemN),
       startRewrites_(g.t_Mem.Rewrites()),
       pieces_(0, kMostQueuedPieces, [](Piece&, int) {}) {
-  if (!stream || fn_.empty() || startCount_ < 0) return;
+  if (startNow) Start();
+}
+
+void TStreamedSave::Start() {
+  if (writer_ || fn_.empty() || startCount_ < 0) return;
   pieces_.KeepOpen();
   writer_.emplace([this] {
     // However the writing ends, the adding thread hands nothing more over.
@@ -34,10 +38,11 @@ TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn, bool stream)
   });
   if (!writer_->Started()) return;  // no thread: Commit saves the usual way
   streaming_ = true;
-  // The lines already held, copied now: the buffer grows while they are written.
+  // The lines held at the start, copied now: the buffer grows while they are
+  // written.
   if (startCount_ <= 0) return;
   try {
-    g.t_Mem.ForEachPiece(
+    g_.t_Mem.ForEachPiece(
         static_cast<std::size_t>(startCount_),
         [this](std::string_view ascii) {
           Hand({std::string(ascii), {}, false});
@@ -46,7 +51,7 @@ TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn, bool stream)
           Hand({{}, std::u16string(line), true});
         });
   } catch (...) {
-    EndWriting(false);  // no destructor follows a constructor that throws
+    EndWriting(false);  // a constructor that throws has no destructor to follow
     throw;
   }
 }

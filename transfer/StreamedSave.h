@@ -24,12 +24,16 @@
 // without Commit removes its temporary file.
 class TStreamedSave {
  public:
-  // Without stream, nothing is written before Commit, which saves the usual way.
-  TStreamedSave(TJGdata& g, std::u16string fn, bool stream = true);
+  // With startNow, the writing starts at once; else at Start, if ever: until
+  // then nothing is written, and without it Commit saves the usual way.
+  TStreamedSave(TJGdata& g, std::u16string fn, bool startNow = true);
   ~TStreamedSave();
   TStreamedSave(const TStreamedSave&) = delete;
   TStreamedSave& operator=(const TStreamedSave&) = delete;
 
+  // Starts the writing thread, which first takes the lines g held when this
+  // was made; nothing may have been added before. Only once.
+  void Start();
   // The batch just given to g.SendBatch; one thread at a time.
   void Add(const TCommandBatch& batch);
   // SaveTempFile's answer: true when fn holds g's buffer; LastWriteFault on

@@ -35,6 +35,10 @@ struct Reports {
   const KeyedCrossingFn& onCrossing;
   const KeyedCrossingFn& onAhead;
   bool withKeys;
+  const std::atomic<bool>* keysWanted;
+  bool KeysNow() const {
+    return withKeys && (keysWanted == nullptr || keysWanted->load(std::memory_order_relaxed));
+  }
 };
 
 // Walks a block's crossings in the order of their outer indices.
@@ -68,8 +72,9 @@ class GroupWalk {
 void Replay(const Block& b, const Reports& r) {
   const std::vector<Crossing>& c = b.crossings;
   const bool announce = static_cast<bool>(r.onAhead);
+  const bool withKeys = r.KeysNow();
   const auto keyAt = [&](size_t k) {
-    if (!r.withKeys) return TCrossPointSet::Key{};
+    if (!withKeys) return TCrossPointSet::Key{};
     return b.keyed ? b.keys[k] : KeyOf(c[k]);
   };
   // The announced keys wait in a ring until their crossings are reported.
@@ -111,8 +116,10 @@ void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps
 }
 
 constexpr size_t kBlocksInFlight = 12;
-// Below this many segments a second thread costs more than it saves.
-constexpr int kThreadedFrom = 4096;
+// Below this many segments a second thread costs more than it saves:
+// measured on two cores, whole runs of a plan of 5,000 segments lose a
+// little to the scan's threads, of 10,000 about break even, of 20,000 gain.
+constexpr int kThreadedFrom = 8192;
 
 // A block to fill: the outer indices first .. end - 1.
 struct BlockJob {
@@ -144,7 +151,7 @@ bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int block
         NextBlockSteps(b, steps.load(std::memory_order_relaxed), blockSteps, blockCrossings),
         std::memory_order_relaxed);
     // The caller is behind: this thread has time for the keys.
-    if (worker && reports.withKeys && crew.Ready() != 0) ComputeKeys(b);
+    if (worker && crew.Ready() != 0 && reports.KeysNow()) ComputeKeys(b);
   });
   if (crew.Threads() == 0) return false;
   PairFinder& mine = finders[static_cast<size_t>(crew.Threads())];
@@ -219,11 +226,11 @@ void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStep
   const KeyedCrossingFn report = [&](double px, double py, const TCrossPointSet::Key&) {
     onCrossing(px, py);
   };
-  Scan(lines, n, Reports{onOuterStep, report, KeyedCrossingFn{}, false}, options);
+  Scan(lines, n, Reports{onOuterStep, report, KeyedCrossingFn{}, false, nullptr}, options);
 }
 
 void ScanCrossingsKeyed(const std::vector<TJwwEntLine>& lines, int n,
                         const OuterStepFn& onOuterStep, const KeyedCrossingFn& onCrossing,
                         const KeyedCrossingFn& onAhead, const CrossScanOptions& options) {
-  Scan(lines, n, Reports{onOuterStep, onCrossing, onAhead, true}, options);
+  Scan(lines, n, Reports{onOuterStep, onCrossing, onAhead, true, options.keysWanted}, options);
 }

@@ -1,6 +1,7 @@
 // The pairwise scan of the selected line segments for crossing points.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct CrossScanOptions {
   // The threads that build the tree where the scan takes more than one; 0:
   // as the thread plan gives (two at least).
   int treeThreads = 0;
+  // For the keyed scan: once this holds false, crossings may come with empty
+  // keys, and no more keys are worked out; nullptr: every crossing has its key.
+  const std::atomic<bool>* keysWanted = nullptr;
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,

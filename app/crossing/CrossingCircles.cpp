@@ -1,6 +1,9 @@
 #include "app/crossing/CrossingCircles.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "app/crossing/CircleOutput.h"
 #include "app/crossing/DuplicateFilter.h"
@@ -8,17 +11,19 @@
 
 namespace {
 
-// Below this many segments the run starts no thread of its own: a hundred
-// segments lose about 0.3 ms to them. Few segments can still cross a great
-// deal (a grid of 2,000 has a million crossings), so the duplicate test and
-// the circles take threads from here on; the scan's own threads pay from
-// more segments.
-constexpr int kThreadsFrom = 1024;
-constexpr int kScanThreadsFrom = 4096;
+// How many crossings make the duplicate test and the circles worth threads
+// of their own. What they cost is set by the crossings, which the count of
+// segments does not tell: a grid of 2,000 segments crosses a million times,
+// a plan of 5,000 some 8,000 times. So every run starts on the calling
+// thread and moves them onto threads once the scan has found this many;
+// measured, grids of 40,000 crossings lose 2 ms to the threads, of 200,000
+// gain.
+constexpr std::size_t kThreadsFromCrossings = std::size_t{1} << 16;
+// Circles written after the scan take helpers, and go to the disk as they
+// are made, from this many points: 40,000 points are written 2 ms sooner.
+constexpr std::size_t kThreadedCirclesFrom = std::size_t{1} << 14;
 
 }  // namespace
-
-bool StreamsAnswer(int segments) { return segments >= kThreadsFrom; }
 
 bool AddCrossPnt(TCrossPointSet& pnt, double px, double py, const TCrossPointSet::Key& key) {
   if (!std::isfinite(px) || !std::isfinite(py)) return false;
@@ -33,41 +38,60 @@ bool AddCrossPnt(TCrossPointSet& pnt, double px, double py) {
 
 int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPointSet& pnt,
                          const CrossingSteps& steps, TStreamedSave& save) {
-  const int n = g.EntLineN;
-  const platform::ThreadPlan plan =
-      n >= kThreadsFrom ? platform::PlanThreads() : platform::PlanThreads(1);
+  const platform::ThreadPlan plan = platform::PlanThreads();
   int pnn = 0;
   pnt.Clear();
-  // With deciding threads, the duplicate test takes the crossings on threads
-  // of its own and the circles are written as the points come, helpers
-  // formatting them; otherwise the points are decided on this thread, each
-  // as it is found, and the circles made once the scan has ended.
-  const bool sharedOut = plan.dedupThreads > 0;
-  TCircleWriter circles(g, radii, sharedOut ? plan.circleHelpers : plan.helpersAfterScan, &save);
-  CrossScanOptions options;
-  options.threads = n >= kScanThreadsFrom ? plan.scanThreads : 1;
-  options.treeThreads = plan.treeThreads;
-  if (sharedOut) {
-    TDuplicateFilter dedup(plan.dedupThreads, [&](double x, double y) {
+  // Each crossing is decided on this thread as it is found, and the circles
+  // made once the scan has ended. Past kThreadsFromCrossings, with deciding
+  // threads in the plan, the duplicate test takes the crossings on threads
+  // of its own, starting from the points kept so far, and the circles are
+  // written as the points come, helpers formatting them. Declared in this
+  // order, the filter ends before the circles it feeds.
+  std::optional<TCircleWriter> circles;
+  std::optional<TDuplicateFilter> dedup;
+  std::atomic<bool> keysWanted{true};
+  std::size_t crossings = 0;
+  const auto moveOntoThreads = [&] {
+    save.Start();
+    circles.emplace(g, radii, plan.circleHelpers, &save);
+    circles->Add(pnt);
+    dedup.emplace(plan.dedupThreads, [&](double x, double y) {
       ++pnn;
-      circles.Add(x, y);
+      circles->Add(x, y);
     });
-    ScanCrossings(
-        g.EntLine, n, steps.onOuterStep, [&](double px, double py) { dedup.Add(px, py); }, options);
-    dedup.Finish();
-  } else {
-    ScanCrossingsKeyed(
-        g.EntLine, n, steps.onOuterStep,
-        [&](double px, double py, const TCrossPointSet::Key& key) {
-          if (AddCrossPnt(pnt, px, py, key)) ++pnn;
-        },
-        // The duplicate test's memory is fetched while earlier crossings are
-        // decided.
-        [&](double, double, const TCrossPointSet::Key& key) { pnt.Prefetch(key); }, options);
-  }
+    dedup->Seed(pnt);
+    // The filter works out its own keys, on its threads.
+    keysWanted.store(false, std::memory_order_relaxed);
+  };
+  // The scan takes its threads from the same plan, where it has segments
+  // enough to repay them.
+  CrossScanOptions options;
+  options.keysWanted = &keysWanted;
+  ScanCrossingsKeyed(
+      g.EntLine, g.EntLineN, steps.onOuterStep,
+      [&](double px, double py, const TCrossPointSet::Key& key) {
+        if (dedup) {
+          dedup->Add(px, py);
+          return;
+        }
+        if (AddCrossPnt(pnt, px, py, key)) ++pnn;
+        if (++crossings == kThreadsFromCrossings && plan.dedupThreads > 0) moveOntoThreads();
+      },
+      // The duplicate test's memory is fetched while earlier crossings are
+      // decided.
+      [&](double, double, const TCrossPointSet::Key& key) {
+        if (!dedup) pnt.Prefetch(key);
+      },
+      options);
+  if (dedup) dedup->Finish();
   steps.onWriting();
-  if (!sharedOut) circles.Add(pnt);
-  circles.Finish();
+  if (!circles) {
+    const bool many = pnt.size() >= kThreadedCirclesFrom;
+    if (many) save.Start();
+    circles.emplace(g, radii, many ? plan.helpersAfterScan : 0, many ? &save : nullptr);
+    circles->Add(pnt);
+  }
+  circles->Finish();
   pnt.Clear();
   return pnn;
 }

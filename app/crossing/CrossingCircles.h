@@ -19,13 +19,10 @@ struct CrossingSteps {
   std::function<void()> onWriting;
 };
 
-// Whether a run over this many segments writes its answer to the disk while
-// it is made (TStreamedSave); a small one is saved at the end.
-bool StreamsAnswer(int segments);
-
 // Appends to g, for every distinct crossing point of its first EntLineN
 // segments in the order the scan finds them, S_Circle(x, y, r) for each of
-// radii, and gives every batch of circles to save as g takes it. pnt is the
+// radii. A large answer is streamed: save is started (TStreamedSave::Start,
+// so it must not have been) and takes every batch of circles as g does. pnt is the
 // one-thread road's point list, empty on return. Returns how many points got
 // circles. Throws what any of its threads threw, after every thread has ended.
 int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPointSet& pnt,

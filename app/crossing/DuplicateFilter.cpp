@@ -41,6 +41,15 @@ int TDuplicateFilter::Threads() const {
   return n;
 }
 
+void TDuplicateFilter::Seed(const TCrossPointSet& earlier) {
+  // No chunk has been handed over: the deciding threads hold no set yet.
+  for (std::size_t k = 0; k < earlier.size(); ++k) {
+    const TCrossPointSet::Point& p = earlier[k];
+    const uint16_t region = TCrossPointSet::PlacementOf(p.x, p.y).region;
+    sets_[ShardOf(region)].Add(p.x, p.y, TCrossPointSet::KeyOf(p.x, p.y));
+  }
+}
+
 void TDuplicateFilter::Add(double x, double y) {
   if (!Finite(x, y)) return;
   const TCrossPointSet::Placement place = TCrossPointSet::PlacementOf(x, y);

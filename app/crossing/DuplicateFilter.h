@@ -30,6 +30,10 @@ class TDuplicateFilter {
   TDuplicateFilter(const TDuplicateFilter&) = delete;
   TDuplicateFilter& operator=(const TDuplicateFilter&) = delete;
 
+  // Takes earlier's points as kept already: none goes to kept, and no
+  // crossing near one is kept. Only before the first Add (a run that moves
+  // onto threads part of the way through hands over what it has kept).
+  void Seed(const TCrossPointSet& earlier);
   // A crossing that is not finite is never kept. Throws, on the adding
   // thread, what a deciding thread threw.
   void Add(double x, double y);

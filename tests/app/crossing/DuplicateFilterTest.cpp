@@ -170,6 +170,36 @@ TEST(TDuplicateFilter, KeepsWhatOneSetKeepsInItsOrder) {
   }
 }
 
+// A run that moves onto threads part of the way through seeds the filter
+// with the points kept so far: the points after them are kept as one set
+// keeps them all, the ones near a seeded point dropped.
+TEST(TDuplicateFilter, SeededWithTheEarlierPointsKeepsWhatOneSetKeeps) {
+  // Each crowd twice over, so most points after the seeds fall near one.
+  std::vector<Pt> points = Crowd(6, 12000, 300, 40, 0.001);
+  const std::vector<Pt> again = Crowd(6, 12000, 300, 40, 0.001);
+  points.insert(points.end(), again.begin(), again.end());
+  const std::vector<Xy> want = KeptByOneSet(points);
+  for (const size_t split : {size_t{0}, size_t{5000}, size_t{12000}}) {
+    TCrossPointSet earlier;
+    std::vector<Xy> got;
+    for (size_t k = 0; k < split; ++k) {
+      const Pt& p = points[k];
+      if (std::isfinite(p.x) && std::isfinite(p.y) && earlier.AddIfNew(p.x, p.y))
+        got.push_back({std::bit_cast<uint64_t>(p.x), std::bit_cast<uint64_t>(p.y)});
+    }
+    for (const int threads : {0, 1, 3}) {
+      std::vector<Xy> all = got;
+      TDuplicateFilter filter(threads, [&](double x, double y) {
+        all.push_back({std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)});
+      });
+      filter.Seed(earlier);
+      for (size_t k = split; k < points.size(); ++k) filter.Add(points[k].x, points[k].y);
+      filter.Finish();
+      EXPECT_EQ(all, want) << "seeded with " << split << ", " << threads << " threads";
+    }
+  }
+}
+
 TEST(TDuplicateFilter, PointsComeOutAsTheyAreDecidedNotOnlyAtTheEnd) {
   // Far more points than the chunks in flight hold: adding must pass the
   // decided ones on along the way.

@@ -1,0 +1,128 @@
+// The whole engine writes the answer of the literal run (every pair tested,
+// every earlier point searched), byte for byte in the buffer and in the
+// saved file, on one core and on many: on a selection that stays on the
+// calling thread, and on ones that move onto threads part of the way
+// through, where later crossings fall on points kept before the move.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/crossing/CrossScanSets.h"
+#include "app/crossing/CrossingCircles.h"
+#include "platform/ThreadPlan.h"
+#include "platform/WorkCrew.h"
+#include "transfer/StreamedSave.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+
+const std::vector<double> kRadii = {2.5, 0.5};
+
+void Load(TJGdata& g, const std::vector<TJwwEntLine>& lines) {
+  g.SendMem(u"lc1");
+  g.EntLine = lines;
+  g.EntLineN = static_cast<int>(lines.size());
+}
+
+// The run as first written, one call after another: every pair tested (or,
+// for a large selection, the scan on this thread alone, which reports the
+// same), every new point given its circles at once.
+void WriteLiteralAnswer(TJGdata& g, const std::vector<TJwwEntLine>& lines) {
+  Load(g, lines);
+  TCrossPointSet kept;
+  const CrossingFn keep = [&](double px, double py) {
+    if (!std::isfinite(px) || !std::isfinite(py) || !kept.AddIfNew(px, py)) return;
+    for (const double r : kRadii) g.S_Circle(px, py, r);
+  };
+  if (lines.size() <= 3000) {
+    ScanCrossingsLiteral(
+        lines, g.EntLineN, [](int) {}, keep);
+  } else {
+    CrossScanOptions oneThread;
+    oneThread.threads = 1;
+    ScanCrossings(
+        lines, g.EntLineN, [](int) {}, keep, oneThread);
+  }
+}
+
+// Each line twice over: every crossing is found again by the copy of its
+// outer line, right after the first time.
+std::vector<TJwwEntLine> Doubled(const std::vector<TJwwEntLine>& lines) {
+  std::vector<TJwwEntLine> twice;
+  for (const TJwwEntLine& l : lines) {
+    twice.push_back(l);
+    twice.push_back(l);
+  }
+  return twice;
+}
+
+std::atomic<int> threadsStarted{0};
+void CountStarts(platform::CrewSite site) {
+  if (site == platform::CrewSite::Start) ++threadsStarted;
+}
+
+struct Case {
+  const char* name;
+  std::vector<TJwwEntLine> lines;
+  bool takesThreads;  // with cores to spare
+};
+
+TEST(WriteCrossingCircles, WritesTheLiteralAnswerOnOneCoreAndOnMany) {
+  const Case cases[] = {
+      // A usual selection: a few thousand crossings, all on the calling thread.
+      {"plan of 1,500", crossscan_sets::BuildingPlan(1500, 5), false},
+      // Few segments, 67,600 crossings: onto threads near the end.
+      {"doubled grid", Doubled(crossscan_sets::LineGrid(130, 130, 10)), true},
+      // 24,000 segments: the scan's threads too, and about 70,000 crossings.
+      {"pieces of a grid", crossscan_sets::PieceGrid(110, 110, 7.5), true},
+  };
+  for (const Case& c : cases) {
+    TJGdata want;
+    WriteLiteralAnswer(want, c.lines);
+    TempDir dir;
+    ASSERT_TRUE(want.SaveTempFile(dir.File(u"want.txt")));
+    const std::string wantFile = ReadBytes(dir.Path() / "want.txt");
+    for (const unsigned cores : {1u, 2u, 8u}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << cores << " cores");
+      platform::PlanForCores(cores);
+      threadsStarted = 0;
+      platform::SetCrewHook(&CountStarts);
+      TJGdata g;
+      Load(g, c.lines);
+      TCrossPointSet pnt;
+      const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+      int points = 0;
+      bool saved = false;
+      {
+        TStreamedSave save(g, file, false);
+        points = WriteCrossingCircles(g, kRadii, pnt, CrossingSteps{[](int) {}, [] {}}, save);
+        saved = save.Commit();
+      }
+      platform::SetCrewHook(nullptr);
+      platform::PlanForCores(0);
+      // A large answer is streamed on its own thread on any machine.
+      if (!c.takesThreads) {
+        EXPECT_EQ(threadsStarted, 0);
+      } else if (cores > 1) {
+        EXPECT_GT(threadsStarted, 0);
+      }
+      EXPECT_TRUE(pnt.empty());
+      EXPECT_EQ(static_cast<std::size_t>(points) * kRadii.size() + 1,
+                static_cast<std::size_t>(want.t_MemN));
+      ASSERT_EQ(g.t_MemN, want.t_MemN);
+      for (std::size_t i = 0; i < want.t_Mem.size(); ++i) {
+        ASSERT_EQ(g.t_Mem[i], want.t_Mem[i]) << "line " << i;
+      }
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), wantFile);
+    }
+  }
+}
+
+}  // namespace
