@@ -116,10 +116,6 @@ void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps
 }
 
 constexpr size_t kBlocksInFlight = 12;
-// Below this many segments a second thread costs more than it saves:
-// measured on two cores, whole runs of a plan of 5,000 segments lose a
-// little to the scan's threads, of 10,000 about break even, of 20,000 gain.
-constexpr int kThreadedFrom = 8192;
 
 // A block to fill: the outer indices first .. end - 1.
 struct BlockJob {
@@ -193,7 +189,7 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
           const CrossScanOptions& options) {
   if (n < 2) return;
   int threads = options.threads;
-  if (threads == 0) threads = n >= kThreadedFrom ? platform::PlanThreads().scanThreads : 1;
+  if (threads == 0) threads = DefaultScanThreads(n);
   // The tree is built on several threads where the scan takes several: the
   // threads that will take the scan's work are idle meanwhile.
   int treeThreads = 1;
@@ -215,6 +211,14 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
 }
 
 }  // namespace
+
+int DefaultScanThreads(int n) {
+  // Below this many segments a second thread costs more than it saves:
+  // measured on two cores, whole runs of a plan of 5,000 segments lose a
+  // little to the scan's threads, of 10,000 about break even, of 20,000 gain.
+  constexpr int kThreadedFrom = 8192;
+  return n >= kThreadedFrom ? platform::PlanThreads().scanThreads : 1;
+}
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing) {

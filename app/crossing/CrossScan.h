@@ -51,6 +51,10 @@ struct CrossScanOptions {
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,
                    const CrossingFn& onCrossing, const CrossScanOptions& options);
 
+// The threads a scan of n segments takes with threads left at 0, the
+// calling thread among them: from the thread plan where n is large enough.
+int DefaultScanThreads(int n);
+
 // A crossing with its key in the duplicate set (TCrossPointSet::KeyOf; left
 // empty for a point that is not finite).
 using KeyedCrossingFn = std::function<void(double px, double py, const TCrossPointSet::Key& key)>;

@@ -11,13 +11,15 @@
 
 namespace {
 
-// How many crossings make the duplicate test and the circles worth threads
-// of their own. What they cost is set by the crossings, which the count of
-// segments does not tell: a grid of 2,000 segments crosses a million times,
-// a plan of 5,000 some 8,000 times. So every run starts on the calling
-// thread and moves them onto threads once the scan has found this many;
-// measured, grids of 40,000 crossings lose 2 ms to the threads, of 200,000
-// gain.
+// Where the scan runs on the calling thread alone, how many crossings make
+// the duplicate test and the circles worth threads of their own. What they
+// cost is set by the crossings, which the count of segments does not tell:
+// a grid of 2,000 segments crosses a million times, a plan of 5,000 some
+// 8,000 times. So such a run starts on the calling thread and moves them
+// onto threads once the scan has found this many; measured, grids of 40,000
+// crossings lose 2 ms to the threads, of 200,000 gain. Where the scan has
+// threads of its own, the calling thread, which replays their blocks, is
+// the one the others wait for, and the threads pay from the start.
 constexpr std::size_t kThreadsFromCrossings = std::size_t{1} << 16;
 // Circles written after the scan take helpers, and go to the disk as they
 // are made, from this many points: 40,000 points are written 2 ms sooner.
@@ -39,10 +41,11 @@ bool AddCrossPnt(TCrossPointSet& pnt, double px, double py) {
 int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPointSet& pnt,
                          const CrossingSteps& steps, TStreamedSave& save) {
   const platform::ThreadPlan plan = platform::PlanThreads();
+  const std::size_t moveAt = DefaultScanThreads(g.EntLineN) > 1 ? 0 : kThreadsFromCrossings;
   int pnn = 0;
   pnt.Clear();
   // Each crossing is decided on this thread as it is found, and the circles
-  // made once the scan has ended. Past kThreadsFromCrossings, with deciding
+  // made once the scan has ended. Past moveAt crossings, with deciding
   // threads in the plan, the duplicate test takes the crossings on threads
   // of its own, starting from the points kept so far, and the circles are
   // written as the points come, helpers formatting them. Declared in this
@@ -63,6 +66,15 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
     // The filter works out its own keys, on its threads.
     keysWanted.store(false, std::memory_order_relaxed);
   };
+  // On the calling thread, the duplicate test's memory is fetched while
+  // earlier crossings are decided.
+  KeyedCrossingFn prefetch = [&](double, double, const TCrossPointSet::Key& key) {
+    if (!dedup) pnt.Prefetch(key);
+  };
+  if (moveAt == 0 && plan.dedupThreads > 0) {
+    moveOntoThreads();
+    prefetch = nullptr;
+  }
   // The scan takes its threads from the same plan, where it has segments
   // enough to repay them.
   CrossScanOptions options;
@@ -75,14 +87,9 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
           return;
         }
         if (AddCrossPnt(pnt, px, py, key)) ++pnn;
-        if (++crossings == kThreadsFromCrossings && plan.dedupThreads > 0) moveOntoThreads();
+        if (++crossings == moveAt && plan.dedupThreads > 0) moveOntoThreads();
       },
-      // The duplicate test's memory is fetched while earlier crossings are
-      // decided.
-      [&](double, double, const TCrossPointSet::Key& key) {
-        if (!dedup) pnt.Prefetch(key);
-      },
-      options);
+      prefetch, options);
   if (dedup) dedup->Finish();
   steps.onWriting();
   if (!circles) {

@@ -1,8 +1,9 @@
 // The whole engine writes the answer of the literal run (every pair tested,
 // every earlier point searched), byte for byte in the buffer and in the
 // saved file, on one core and on many: on a selection that stays on the
-// calling thread, and on ones that move onto threads part of the way
-// through, where later crossings fall on points kept before the move.
+// calling thread, on one that moves onto threads part of the way through,
+// where later crossings fall on points kept before the move, and on one
+// that takes threads from the start.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -79,7 +80,7 @@ TEST(WriteCrossingCircles, WritesTheLiteralAnswerOnOneCoreAndOnMany) {
       {"plan of 1,500", crossscan_sets::BuildingPlan(1500, 5), false},
       // Few segments, 67,600 crossings: onto threads near the end.
       {"doubled grid", Doubled(crossscan_sets::LineGrid(130, 130, 10)), true},
-      // 24,000 segments: the scan's threads too, and about 70,000 crossings.
+      // 24,000 segments: the scan's threads, and the others from the start.
       {"pieces of a grid", crossscan_sets::PieceGrid(110, 110, 7.5), true},
   };
   for (const Case& c : cases) {
