@@ -16,11 +16,13 @@ namespace {
 // cost is set by the crossings, which the count of segments does not tell:
 // a grid of 2,000 segments crosses a million times, a plan of 5,000 some
 // 8,000 times. So such a run starts on the calling thread and moves them
-// onto threads once the scan has found this many; measured, grids of 40,000
-// crossings lose 2 ms to the threads, of 200,000 gain. Where the scan has
-// threads of its own, the calling thread, which replays their blocks, is
-// the one the others wait for, and the threads pay from the start.
-constexpr std::size_t kThreadsFromCrossings = std::size_t{1} << 16;
+// onto threads once the scan has found this many: measured, grids of 40,000
+// crossings lose about 2 ms to the threads, of 200,000 gain. The points kept
+// until then fit in the slices the circle writer holds in flight, so the
+// helpers format them all while the scan goes on. Where the scan has threads
+// of its own, the calling thread, which replays their blocks, is the one
+// the others wait for, and the threads pay from the start.
+constexpr std::size_t kThreadsFromCrossings = std::size_t{1} << 15;
 // Circles written after the scan take helpers, and go to the disk as they
 // are made, from this many points: 40,000 points are written 2 ms sooner.
 constexpr std::size_t kThreadedCirclesFrom = std::size_t{1} << 14;

@@ -78,7 +78,7 @@ TEST(WriteCrossingCircles, WritesTheLiteralAnswerOnOneCoreAndOnMany) {
   const Case cases[] = {
       // A usual selection: a few thousand crossings, all on the calling thread.
       {"plan of 1,500", crossscan_sets::BuildingPlan(1500, 5), false},
-      // Few segments, 67,600 crossings: onto threads near the end.
+      // Few segments, 67,600 crossings: onto threads half-way through.
       {"doubled grid", Doubled(crossscan_sets::LineGrid(130, 130, 10)), true},
       // 24,000 segments: the scan's threads, and the others from the start.
       {"pieces of a grid", crossscan_sets::PieceGrid(110, 110, 7.5), true},
