@@ -11,18 +11,21 @@
 
 namespace {
 
-// Where the scan runs on the calling thread alone, how many crossings make
-// the duplicate test and the circles worth threads of their own. What they
-// cost is set by the crossings, which the count of segments does not tell:
-// a grid of 2,000 segments crosses a million times, a plan of 5,000 some
-// 8,000 times. So such a run starts on the calling thread and moves them
-// onto threads once the scan has found this many: measured, grids of 40,000
-// crossings lose about 2 ms to the threads, of 200,000 gain. The points kept
-// until then fit in the slices the circle writer holds in flight, so the
-// helpers format them all while the scan goes on. Where the scan has threads
-// of its own, the calling thread, which replays their blocks, is the one
-// the others wait for, and the threads pay from the start.
-constexpr std::size_t kThreadsFromCrossings = std::size_t{1} << 15;
+// Where the scan runs on the calling thread alone, the duplicate test and
+// the circles pay on threads of their own only for many crossings: measured
+// on two cores, grids of 40,000 and 90,000 crossings lose 2-4 ms to them, of
+// 200,000 and more gain a fifth. The count of segments does not tell how
+// many a run will have (a grid of 2,000 segments crosses a million times, a
+// plan of 5,000 some 8,000 times), so such a run starts on the calling
+// thread and moves them onto threads once the crossings found foretell, at
+// the rate found so far, kThreadsFromCrossings in all. It moves early, from
+// kLeastCrossingsToMove found on: the points kept until then go to the
+// circle writer's helpers as a bulk, which then fits in the slices it holds
+// in flight. Where the scan has threads of its own, the calling thread,
+// which replays their blocks, is the one the others wait for, and the
+// threads pay from the start.
+constexpr std::size_t kThreadsFromCrossings = std::size_t{1} << 18;
+constexpr std::size_t kLeastCrossingsToMove = std::size_t{1} << 14;
 // Circles written after the scan take helpers, and go to the disk as they
 // are made, from this many points: 40,000 points are written 2 ms sooner.
 constexpr std::size_t kThreadedCirclesFrom = std::size_t{1} << 14;
@@ -42,16 +45,18 @@ bool AddCrossPnt(TCrossPointSet& pnt, double px, double py) {
 
 int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPointSet& pnt,
                          const CrossingSteps& steps, TStreamedSave& save) {
+  const int n = g.EntLineN;
   const platform::ThreadPlan plan = platform::PlanThreads();
-  const std::size_t moveAt = DefaultScanThreads(g.EntLineN) > 1 ? 0 : kThreadsFromCrossings;
+  const bool threadedScan = DefaultScanThreads(n) > 1;
   int pnn = 0;
   pnt.Clear();
   // Each crossing is decided on this thread as it is found, and the circles
-  // made once the scan has ended. Past moveAt crossings, with deciding
-  // threads in the plan, the duplicate test takes the crossings on threads
-  // of its own, starting from the points kept so far, and the circles are
-  // written as the points come, helpers formatting them. Declared in this
-  // order, the filter ends before the circles it feeds.
+  // made once the scan has ended. With deciding threads in the plan, from
+  // the start or once enough crossings are foreseen, the duplicate test
+  // takes the crossings on threads of its own, starting from the points kept
+  // so far, and the circles are written as the points come, helpers
+  // formatting them. Declared in this order, the filter ends before the
+  // circles it feeds.
   std::optional<TCircleWriter> circles;
   std::optional<TDuplicateFilter> dedup;
   std::atomic<bool> keysWanted{true};
@@ -73,23 +78,34 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   KeyedCrossingFn prefetch = [&](double, double, const TCrossPointSet::Key& key) {
     if (!dedup) pnt.Prefetch(key);
   };
-  if (moveAt == 0 && plan.dedupThreads > 0) {
+  OuterStepFn onOuterStep = steps.onOuterStep;
+  if (plan.dedupThreads > 0 && threadedScan) {
     moveOntoThreads();
     prefetch = nullptr;
+  } else if (plan.dedupThreads > 0) {
+    onOuterStep = [&](int i) {
+      // Found before outer index i, of the n - 1 there are.
+      if (!dedup && crossings >= kLeastCrossingsToMove &&
+          crossings * static_cast<std::size_t>(n - 1) >=
+              kThreadsFromCrossings * static_cast<std::size_t>(i)) {
+        moveOntoThreads();
+      }
+      steps.onOuterStep(i);
+    };
   }
   // The scan takes its threads from the same plan, where it has segments
   // enough to repay them.
   CrossScanOptions options;
   options.keysWanted = &keysWanted;
   ScanCrossingsKeyed(
-      g.EntLine, g.EntLineN, steps.onOuterStep,
+      g.EntLine, n, onOuterStep,
       [&](double px, double py, const TCrossPointSet::Key& key) {
         if (dedup) {
           dedup->Add(px, py);
           return;
         }
         if (AddCrossPnt(pnt, px, py, key)) ++pnn;
-        if (++crossings == moveAt && plan.dedupThreads > 0) moveOntoThreads();
+        ++crossings;
       },
       prefetch, options);
   if (dedup) dedup->Finish();

@@ -52,15 +52,12 @@ void WriteLiteralAnswer(TJGdata& g, const std::vector<TJwwEntLine>& lines) {
   }
 }
 
-// Each line twice over: every crossing is found again by the copy of its
-// outer line, right after the first time.
-std::vector<TJwwEntLine> Doubled(const std::vector<TJwwEntLine>& lines) {
-  std::vector<TJwwEntLine> twice;
-  for (const TJwwEntLine& l : lines) {
-    twice.push_back(l);
-    twice.push_back(l);
-  }
-  return twice;
+// The lines, then the same again: every crossing is found four times, the
+// later times long after the first.
+std::vector<TJwwEntLine> TwiceOver(std::vector<TJwwEntLine> lines) {
+  const std::size_t n = lines.size();
+  for (std::size_t k = 0; k < n; ++k) lines.push_back(lines[k]);
+  return lines;
 }
 
 std::atomic<int> threadsStarted{0};
@@ -78,8 +75,9 @@ TEST(WriteCrossingCircles, WritesTheLiteralAnswerOnOneCoreAndOnMany) {
   const Case cases[] = {
       // A usual selection: a few thousand crossings, all on the calling thread.
       {"plan of 1,500", crossscan_sets::BuildingPlan(1500, 5), false},
-      // Few segments, 67,600 crossings: onto threads half-way through.
-      {"doubled grid", Doubled(crossscan_sets::LineGrid(130, 130, 10)), true},
+      // Few segments, 270,400 crossings: onto threads once 16,384 are found;
+      // most crossings after that fall on points kept before.
+      {"grid twice over", TwiceOver(crossscan_sets::LineGrid(260, 260, 10)), true},
       // 24,000 segments: the scan's threads, and the others from the start.
       {"pieces of a grid", crossscan_sets::PieceGrid(110, 110, 7.5), true},
   };
