@@ -18,6 +18,7 @@
 #include "app/crossing/BoxMask.h"
 #include "app/crossing/CrossPair.h"
 #include "app/crossing/CrossRules.h"
+#include "app/crossing/Prefetch.h"
 #include "platform/WorkCrew.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
@@ -197,60 +198,80 @@ class Nodes {
 // in runs of plain numbers side by side, so a leaf's boxes are tested without
 // a branch or a comparison of ends. Which end came first is one bit per axis,
 // so the ends come back bit for bit, the sign of a zero included; a third bit
-// tells whether the segment is vertical as CrossSegments sees it.
+// tells whether the segment is vertical as CrossSegments sees it. Each leaf's
+// fields lie together in one run of memory: a search that reaches a leaf
+// reads a few neighbouring cache lines on one page, not one line on each of
+// six pages, and can fetch them all ahead.
 class Leaves {
  public:
-  // size places, and one more on every array, so that boxes can be read two
-  // at a time; Set fills each of the size.
-  void ResizePadded(size_t size) {
-    loX_.resize(size + 1);
-    hiX_.resize(size + 1);
-    loY_.resize(size + 1);
-    hiY_.resize(size + 1);
-    index_.resize(size + 1);
-    swapped_.resize(size + 1);
-    padded_ = 1;
+  // size places in whole leaves; Set fills each of the size, and the places
+  // past it in the last leaf hold boxes that meet nothing.
+  void Resize(size_t size) {
+    runs_.assign((size + kFanout - 1) / kFanout, Run{});
+    size_ = size;
   }
   void Set(size_t k, const TJwwEntLine& s, int32_t index) {
+    Run& run = runs_[k / kFanout];
+    const size_t r = k % kFanout;
     const bool swapX = !(s.x1 < s.x2);
     const bool swapY = !(s.y1 < s.y2);
-    loX_[k] = swapX ? s.x2 : s.x1;
-    hiX_[k] = swapX ? s.x1 : s.x2;
-    loY_[k] = swapY ? s.y2 : s.y1;
-    hiY_[k] = swapY ? s.y1 : s.y2;
-    index_[k] = index;
-    swapped_[k] =
+    run.loX[r] = swapX ? s.x2 : s.x1;
+    run.hiX[r] = swapX ? s.x1 : s.x2;
+    run.loY[r] = swapY ? s.y2 : s.y1;
+    run.hiY[r] = swapY ? s.y1 : s.y2;
+    run.index[r] = index;
+    run.flags[r] =
         static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0) | (IsZeroStep(s.x1 - s.x2) ? 4 : 0));
   }
-  size_t size() const { return index_.size() - padded_; }
-  // Bit r set: segment first + r (r < count) has an index greater than after
-  // and its box overlaps q (inclusive).
+  size_t size() const { return size_; }
+  // Bit r set: segment first + r (first the start of a leaf, r < count <=
+  // kFanout) has an index greater than after and its box overlaps q
+  // (inclusive).
   uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
-    const BoxRun run{&loX_[first], &hiX_[first], &loY_[first], &hiY_[first], &index_[first]};
-    return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, kSlack);
+    const Run& run = runs_[first / kFanout];
+    const BoxRun boxes{run.loX, run.hiX, run.loY, run.hiY, run.index};
+    return BoxMask(boxes, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, kSlack);
   }
-  int32_t IndexAt(size_t k) const { return index_[k]; }
+  // Starts loading the leaf that starts at place first.
+  void Prefetch(size_t first) const {
+    const char* const begin = reinterpret_cast<const char*>(&runs_[first / kFanout]);
+    for (size_t at = 0; at < sizeof(Run); at += kCacheLine) PrefetchForRead(begin + at);
+    PrefetchForRead(begin + sizeof(Run) - 1);
+  }
+  int32_t IndexAt(size_t k) const { return runs_[k / kFanout].index[k % kFanout]; }
   Box BoxAt(size_t k) const {
-    return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
+    const Run& run = runs_[k / kFanout];
+    const size_t r = k % kFanout;
+    return {run.loX[r] - kSlack, run.hiX[r] + kSlack, run.loY[r] - kSlack, run.hiY[r] + kSlack};
   }
   Item ItemAt(size_t k) const {
-    const double x[2] = {loX_[k], hiX_[k]};
-    const double y[2] = {loY_[k], hiY_[k]};
-    const unsigned swapX = swapped_[k] & 1u;
-    const unsigned swapY = (swapped_[k] >> 1) & 1u;
-    return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], index_[k]};
+    const Run& run = runs_[k / kFanout];
+    const size_t r = k % kFanout;
+    const double x[2] = {run.loX[r], run.hiX[r]};
+    const double y[2] = {run.loY[r], run.hiY[r]};
+    const unsigned swapX = run.flags[r] & 1u;
+    const unsigned swapY = (run.flags[r] >> 1) & 1u;
+    return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], run.index[r]};
   }
-  bool VerticalAt(size_t k) const { return (swapped_[k] & 4u) != 0; }
+  bool VerticalAt(size_t k) const { return (runs_[k / kFanout].flags[k % kFanout] & 4u) != 0; }
   // The same as BoxAt.
   Bounds BoundsAt(size_t k) const {
-    return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
+    const Box b = BoxAt(k);
+    return {b.lx, b.ux, b.ly, b.uy};
   }
 
  private:
-  std::vector<double> loX_, hiX_, loY_, hiY_;
-  std::vector<int32_t> index_;
-  std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is; 4: vertical
-  size_t padded_ = 0;
+  static constexpr size_t kCacheLine = 64;
+  // One leaf. Its arrays are even in length, so boxes can be read two at a
+  // time; places past the last segment are read but never wanted.
+  struct Run {
+    double loX[kFanout] = {}, hiX[kFanout] = {}, loY[kFanout] = {}, hiY[kFanout] = {};
+    int32_t index[kFanout] = {};
+    uint8_t flags[kFanout] = {};  // 1: x2 is the low end; 2: y2 is; 4: vertical
+  };
+  static_assert(kFanout % 2 == 0);
+  std::vector<Run> runs_;
+  size_t size_ = 0;
 };
 
 class BoxTree {
@@ -271,7 +292,7 @@ class BoxTree {
     const size_t m = order.size();
     if (m == 0) return;
     TileOrder(order, threads, [&](uint32_t i) { return WidenedBox(lines[i]); });
-    segments_.ResizePadded(m);
+    segments_.Resize(m);
     InParts(m, PartsFor(m, threads), [&](size_t begin, size_t end, int) {
       for (size_t k = begin; k < end; ++k)
         segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
@@ -359,6 +380,9 @@ class BoxTree {
       }
     }
   }
+
+  // Starts loading the segments of leaf node `leaf`.
+  void PrefetchLeaf(uint32_t leaf) const { segments_.Prefetch(first_[leaf]); }
 
   Box NodeBox(uint32_t node) const { return nodes_.BoxAt(node); }
   int32_t NodeMaxIndex(uint32_t node) const { return nodes_.MaxIndex(node); }
