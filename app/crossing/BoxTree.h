@@ -238,6 +238,10 @@ class Leaves {
     for (size_t at = 0; at < sizeof(Run); at += kCacheLine) PrefetchForRead(begin + at);
     PrefetchForRead(begin + sizeof(Run) - 1);
   }
+  // Starts loading the indices of leaf number `leaf`, if there is one.
+  void PrefetchIndexes(size_t leaf) const {
+    if (leaf < runs_.size()) PrefetchForRead(runs_[leaf].index);
+  }
   int32_t IndexAt(size_t k) const { return runs_[k / kFanout].index[k % kFanout]; }
   Box BoxAt(size_t k) const {
     const Run& run = runs_[k / kFanout];
@@ -330,11 +334,18 @@ class BoxTree {
     members.clear();
     const auto span = static_cast<uint32_t>(end - first);
     size_t lowest = 0;
-    for (size_t k = 0; k < segments_.size(); ++k) {
-      const int32_t index = segments_.IndexAt(k);
-      if (static_cast<uint32_t>(index - first) >= span) continue;
-      if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
-      members.push_back(static_cast<uint32_t>(k));
+    // A leaf's indices lie a leaf's length from the last's: fetched some
+    // leaves ahead, as no processor guesses so long a stride far enough.
+    constexpr size_t kLeavesAhead = 8;
+    for (size_t leaf = 0; leaf * kFanout < segments_.size(); ++leaf) {
+      segments_.PrefetchIndexes(leaf + kLeavesAhead);
+      const size_t leafEnd = std::min(segments_.size(), (leaf + 1) * kFanout);
+      for (size_t k = leaf * kFanout; k < leafEnd; ++k) {
+        const int32_t index = segments_.IndexAt(k);
+        if (static_cast<uint32_t>(index - first) >= span) continue;
+        if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
+        members.push_back(static_cast<uint32_t>(k));
+      }
     }
     if (members.empty()) return;
     const uint32_t leaf = LeafNumber(members[lowest]);
