@@ -204,11 +204,13 @@ class Nodes {
 // six pages, and can fetch them all ahead.
 class Leaves {
  public:
-  // size places in whole leaves; Set fills each of the size, and the places
-  // past it in the last leaf hold boxes that meet nothing.
-  void Resize(size_t size) {
+  // size places in whole leaves, for indices below indexEnd; Set fills each
+  // of the size, then MarkBuckets each leaf.
+  void Resize(size_t size, int32_t indexEnd) {
     runs_.assign((size + kFanout - 1) / kFanout, Run{});
+    buckets_.assign(runs_.size(), 0);
     size_ = size;
+    bucketSize_ = std::max<int32_t>(1, indexEnd / kBuckets + 1);
   }
   void Set(size_t k, const TJwwEntLine& s, int32_t index) {
     Run& run = runs_[k / kFanout];
@@ -224,6 +226,22 @@ class Leaves {
         static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0) | (IsZeroStep(s.x1 - s.x2) ? 4 : 0));
   }
   size_t size() const { return size_; }
+  size_t LeafCount() const { return runs_.size(); }
+  // Records which buckets of consecutive indices (kBuckets of them) leaf
+  // number `leaf` holds an index of.
+  void MarkBuckets(size_t leaf) {
+    const size_t end = std::min(size_, (leaf + 1) * kFanout);
+    uint32_t bits = 0;
+    for (size_t k = leaf * kFanout; k < end; ++k) bits |= uint32_t{1} << BucketOf(IndexAt(k));
+    buckets_[leaf] = bits;
+  }
+  // The buckets of the indices first .. end - 1 (first < end).
+  uint32_t BucketsBetween(int32_t first, int32_t end) const {
+    const uint32_t upTo = (uint32_t{2} << BucketOf(end - 1)) - 1;
+    return upTo & ~((uint32_t{1} << BucketOf(first)) - 1);
+  }
+  // Leaf number `leaf` may hold an index in one of the buckets.
+  bool MayHold(size_t leaf, uint32_t buckets) const { return (buckets_[leaf] & buckets) != 0; }
   // Bit r set: segment first + r (first the start of a leaf, r < count <=
   // kFanout) has an index greater than after and its box overlaps q
   // (inclusive).
@@ -237,10 +255,6 @@ class Leaves {
     const char* const begin = reinterpret_cast<const char*>(&runs_[first / kFanout]);
     for (size_t at = 0; at < sizeof(Run); at += kCacheLine) PrefetchForRead(begin + at);
     PrefetchForRead(begin + sizeof(Run) - 1);
-  }
-  // Starts loading the indices of leaf number `leaf`, if there is one.
-  void PrefetchIndexes(size_t leaf) const {
-    if (leaf < runs_.size()) PrefetchForRead(runs_[leaf].index);
   }
   int32_t IndexAt(size_t k) const { return runs_[k / kFanout].index[k % kFanout]; }
   Box BoxAt(size_t k) const {
@@ -266,6 +280,8 @@ class Leaves {
 
  private:
   static constexpr size_t kCacheLine = 64;
+  static constexpr int32_t kBuckets = 31;
+  uint32_t BucketOf(int32_t index) const { return static_cast<uint32_t>(index / bucketSize_); }
   // One leaf. Its arrays are even in length, so boxes can be read two at a
   // time; places past the last segment are read but never wanted.
   struct Run {
@@ -275,6 +291,12 @@ class Leaves {
   };
   static_assert(kFanout % 2 == 0);
   std::vector<Run> runs_;
+  // Per leaf: bit b set when it holds an index of bucket b, i.e. from
+  // b * bucketSize_ to (b + 1) * bucketSize_ - 1. A block's pass over the
+  // leaves reads only those that may hold one of its indices: where the
+  // index order follows the drawing, most leaves hold a few buckets.
+  std::vector<uint32_t> buckets_;
+  int32_t bucketSize_ = 1;
   size_t size_ = 0;
 };
 
@@ -296,10 +318,14 @@ class BoxTree {
     const size_t m = order.size();
     if (m == 0) return;
     TileOrder(order, threads, [&](uint32_t i) { return WidenedBox(lines[i]); });
-    segments_.Resize(m);
+    segments_.Resize(m, n);
     InParts(m, PartsFor(m, threads), [&](size_t begin, size_t end, int) {
       for (size_t k = begin; k < end; ++k)
         segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
+    });
+    const size_t leaves = segments_.LeafCount();
+    InParts(leaves, PartsFor(leaves, threads), [&](size_t begin, size_t end, int) {
+      for (size_t leaf = begin; leaf < end; ++leaf) segments_.MarkBuckets(leaf);
     });
     order = {};
 
@@ -334,11 +360,9 @@ class BoxTree {
     members.clear();
     const auto span = static_cast<uint32_t>(end - first);
     size_t lowest = 0;
-    // A leaf's indices lie a leaf's length from the last's: fetched some
-    // leaves ahead, as no processor guesses so long a stride far enough.
-    constexpr size_t kLeavesAhead = 8;
-    for (size_t leaf = 0; leaf * kFanout < segments_.size(); ++leaf) {
-      segments_.PrefetchIndexes(leaf + kLeavesAhead);
+    const uint32_t buckets = segments_.BucketsBetween(first, end);
+    for (size_t leaf = 0; leaf < segments_.LeafCount(); ++leaf) {
+      if (!segments_.MayHold(leaf, buckets)) continue;
       const size_t leafEnd = std::min(segments_.size(), (leaf + 1) * kFanout);
       for (size_t k = leaf * kFanout; k < leafEnd; ++k) {
         const int32_t index = segments_.IndexAt(k);
@@ -379,12 +403,12 @@ class BoxTree {
     top[depth++] = root;
     while (depth != 0) {
       const uint32_t node = top[--depth];
-      if (leaf_[node]) {
+      if ((shape_[node] & kLeafNode) != 0) {
         visit(node);
         continue;
       }
       const uint32_t first = first_[node];
-      const uint32_t end = first + count_[node];
+      const uint32_t end = first + (shape_[node] & kChildCount);
       for (uint32_t k = first; k < end; ++k) {
         top[depth] = k;
         depth += nodes_.Wanted(k, q, after) ? 1 : 0;
@@ -404,8 +428,8 @@ class BoxTree {
   void ForEachInLeaf(uint32_t leaf, const Box& q, int32_t after, Visit&& visit) const {
     const uint32_t first = first_[leaf];
     // All tested at once, then decided.
-    for (uint32_t mask = segments_.WantedMask(first, count_[leaf], q, after); mask != 0;
-         mask &= mask - 1) {
+    for (uint32_t mask = segments_.WantedMask(first, shape_[leaf] & kChildCount, q, after);
+         mask != 0; mask &= mask - 1) {
       visit(first + static_cast<uint32_t>(std::countr_zero(mask)));
     }
   }
@@ -443,8 +467,7 @@ class BoxTree {
   void Store(const Pending& p) {
     nodes_.Push(p.box, p.maxIndex);
     first_.push_back(p.first);
-    count_.push_back(p.count);
-    leaf_.push_back(p.leaf ? 1 : 0);
+    shape_.push_back(static_cast<uint8_t>(p.count | (p.leaf ? kLeafNode : 0)));
   }
 
   // Sort-tile-recursive order: vertical slabs by x centre, each slab by y
@@ -495,8 +518,11 @@ class BoxTree {
   Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry
-  std::vector<uint32_t> count_;  // per node: its number of children
-  std::vector<uint8_t> leaf_;    // per node: its children are segments
+  // Per node: its number of children, and kLeafNode when they are segments.
+  static constexpr uint8_t kChildCount = 0x7F;
+  static constexpr uint8_t kLeafNode = 0x80;
+  static_assert(kFanout <= kChildCount);
+  std::vector<uint8_t> shape_;
   size_t stackSize_ = 0;
 };
 
