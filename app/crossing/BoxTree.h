@@ -240,6 +240,8 @@ class Leaves {
     const uint32_t upTo = (uint32_t{2} << BucketOf(end - 1)) - 1;
     return upTo & ~((uint32_t{1} << BucketOf(first)) - 1);
   }
+  // Starts loading the indices of leaf number `leaf`.
+  void PrefetchIndexes(size_t leaf) const { PrefetchForRead(runs_[leaf].index); }
   // Leaf number `leaf` may hold an index in one of the buckets.
   bool MayHold(size_t leaf, uint32_t buckets) const { return (buckets_[leaf] & buckets) != 0; }
   // Bit r set: segment first + r (first the start of a leaf, r < count <=
@@ -361,7 +363,13 @@ class BoxTree {
     const auto span = static_cast<uint32_t>(end - first);
     size_t lowest = 0;
     const uint32_t buckets = segments_.BucketsBetween(first, end);
+    // The leaves lie far apart: those it reads are fetched some leaves ahead,
+    // as no processor guesses so long a stride far enough.
+    constexpr size_t kLeavesAhead = 16;
     for (size_t leaf = 0; leaf < segments_.LeafCount(); ++leaf) {
+      const size_t ahead = leaf + kLeavesAhead;
+      if (ahead < segments_.LeafCount() && segments_.MayHold(ahead, buckets))
+        segments_.PrefetchIndexes(ahead);
       if (!segments_.MayHold(leaf, buckets)) continue;
       const size_t leafEnd = std::min(segments_.size(), (leaf + 1) * kFanout);
       for (size_t k = leaf * kFanout; k < leafEnd; ++k) {
