@@ -242,6 +242,16 @@ class Leaves {
   }
   // Starts loading the indices of leaf number `leaf`.
   void PrefetchIndexes(size_t leaf) const { PrefetchForRead(runs_[leaf].index); }
+  // Bit r set: place r of leaf number `leaf` holds a segment whose index
+  // less first is below span.
+  uint32_t IndexesBetween(size_t leaf, int32_t first, uint32_t span) const {
+    const int32_t* const index = runs_[leaf].index;
+    uint32_t mask = 0;
+    for (size_t r = 0; r < kFanout; ++r)
+      mask |= static_cast<uint32_t>(static_cast<uint32_t>(index[r] - first) < span) << r;
+    const size_t held = std::min(kFanout, size_ - leaf * kFanout);
+    return held < kFanout ? mask & ((uint32_t{1} << held) - 1) : mask;
+  }
   // Leaf number `leaf` may hold an index in one of the buckets.
   bool MayHold(size_t leaf, uint32_t buckets) const { return (buckets_[leaf] & buckets) != 0; }
   // Bit r set: segment first + r (first the start of a leaf, r < count <=
@@ -371,10 +381,12 @@ class BoxTree {
       if (ahead < segments_.LeafCount() && segments_.MayHold(ahead, buckets))
         segments_.PrefetchIndexes(ahead);
       if (!segments_.MayHold(leaf, buckets)) continue;
-      const size_t leafEnd = std::min(segments_.size(), (leaf + 1) * kFanout);
-      for (size_t k = leaf * kFanout; k < leafEnd; ++k) {
+      // The leaf's indices tested at once, without a branch: the loop stays
+      // short, so the loads of many leaves are under way together.
+      for (uint32_t mask = segments_.IndexesBetween(leaf, first, span); mask != 0;
+           mask &= mask - 1) {
+        const size_t k = leaf * kFanout + static_cast<size_t>(std::countr_zero(mask));
         const int32_t index = segments_.IndexAt(k);
-        if (static_cast<uint32_t>(index - first) >= span) continue;
         if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
         members.push_back(static_cast<uint32_t>(k));
       }
