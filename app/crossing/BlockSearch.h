@@ -46,7 +46,9 @@ class PairFinder {
     }
     leaves_.clear();
     leafBoxes_.Clear();
+    // The leaves found are fetched at once, so that their misses overlap.
     tree_.ForEachLeaf(all, lowest, stack_, [&](uint32_t leaf) {
+      tree_.PrefetchLeaf(leaf);
       leaves_.push_back(leaf);
       leafBoxes_.Push(tree_.NodeBox(leaf), tree_.NodeMaxIndex(leaf));
     });

@@ -18,6 +18,7 @@
 #include "app/crossing/BoxMask.h"
 #include "app/crossing/CrossPair.h"
 #include "app/crossing/CrossRules.h"
+#include "app/crossing/Prefetch.h"
 #include "platform/WorkCrew.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
@@ -197,60 +198,118 @@ class Nodes {
 // in runs of plain numbers side by side, so a leaf's boxes are tested without
 // a branch or a comparison of ends. Which end came first is one bit per axis,
 // so the ends come back bit for bit, the sign of a zero included; a third bit
-// tells whether the segment is vertical as CrossSegments sees it.
+// tells whether the segment is vertical as CrossSegments sees it. Each leaf's
+// fields lie together in one run of memory: a search that reaches a leaf
+// reads a few neighbouring cache lines on one page, not one line on each of
+// six pages, and can fetch them all ahead.
 class Leaves {
  public:
-  // size places, and one more on every array, so that boxes can be read two
-  // at a time; Set fills each of the size.
-  void ResizePadded(size_t size) {
-    loX_.resize(size + 1);
-    hiX_.resize(size + 1);
-    loY_.resize(size + 1);
-    hiY_.resize(size + 1);
-    index_.resize(size + 1);
-    swapped_.resize(size + 1);
-    padded_ = 1;
+  // size places in whole leaves, for indices below indexEnd; Set fills each
+  // of the size, then MarkBuckets each leaf.
+  void Resize(size_t size, int32_t indexEnd) {
+    runs_.assign((size + kFanout - 1) / kFanout, Run{});
+    buckets_.assign(runs_.size(), 0);
+    size_ = size;
+    bucketSize_ = std::max<int32_t>(1, indexEnd / kBuckets + 1);
   }
   void Set(size_t k, const TJwwEntLine& s, int32_t index) {
+    Run& run = runs_[k / kFanout];
+    const size_t r = k % kFanout;
     const bool swapX = !(s.x1 < s.x2);
     const bool swapY = !(s.y1 < s.y2);
-    loX_[k] = swapX ? s.x2 : s.x1;
-    hiX_[k] = swapX ? s.x1 : s.x2;
-    loY_[k] = swapY ? s.y2 : s.y1;
-    hiY_[k] = swapY ? s.y1 : s.y2;
-    index_[k] = index;
-    swapped_[k] =
+    run.loX[r] = swapX ? s.x2 : s.x1;
+    run.hiX[r] = swapX ? s.x1 : s.x2;
+    run.loY[r] = swapY ? s.y2 : s.y1;
+    run.hiY[r] = swapY ? s.y1 : s.y2;
+    run.index[r] = index;
+    run.flags[r] =
         static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0) | (IsZeroStep(s.x1 - s.x2) ? 4 : 0));
   }
-  size_t size() const { return index_.size() - padded_; }
-  // Bit r set: segment first + r (r < count) has an index greater than after
-  // and its box overlaps q (inclusive).
-  uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
-    const BoxRun run{&loX_[first], &hiX_[first], &loY_[first], &hiY_[first], &index_[first]};
-    return BoxMask(run, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, kSlack);
+  size_t size() const { return size_; }
+  size_t LeafCount() const { return runs_.size(); }
+  // Records which buckets of consecutive indices (kBuckets of them) leaf
+  // number `leaf` holds an index of.
+  void MarkBuckets(size_t leaf) {
+    const size_t end = std::min(size_, (leaf + 1) * kFanout);
+    uint32_t bits = 0;
+    for (size_t k = leaf * kFanout; k < end; ++k) bits |= uint32_t{1} << BucketOf(IndexAt(k));
+    buckets_[leaf] = bits;
   }
-  int32_t IndexAt(size_t k) const { return index_[k]; }
+  // The buckets of the indices first .. end - 1 (first < end).
+  uint32_t BucketsBetween(int32_t first, int32_t end) const {
+    const uint32_t upTo = (uint32_t{2} << BucketOf(end - 1)) - 1;
+    return upTo & ~((uint32_t{1} << BucketOf(first)) - 1);
+  }
+  // Starts loading the indices of leaf number `leaf`.
+  void PrefetchIndexes(size_t leaf) const { PrefetchForRead(runs_[leaf].index); }
+  // Bit r set: place r of leaf number `leaf` holds a segment whose index
+  // less first is below span.
+  uint32_t IndexesBetween(size_t leaf, int32_t first, uint32_t span) const {
+    const int32_t* const index = runs_[leaf].index;
+    uint32_t mask = 0;
+    for (size_t r = 0; r < kFanout; ++r)
+      mask |= static_cast<uint32_t>(static_cast<uint32_t>(index[r] - first) < span) << r;
+    const size_t held = std::min(kFanout, size_ - leaf * kFanout);
+    return held < kFanout ? mask & ((uint32_t{1} << held) - 1) : mask;
+  }
+  // Leaf number `leaf` may hold an index in one of the buckets.
+  bool MayHold(size_t leaf, uint32_t buckets) const { return (buckets_[leaf] & buckets) != 0; }
+  // Bit r set: segment first + r (first the start of a leaf, r < count <=
+  // kFanout) has an index greater than after and its box overlaps q
+  // (inclusive).
+  uint32_t WantedMask(size_t first, size_t count, const Box& q, int32_t after) const {
+    const Run& run = runs_[first / kFanout];
+    const BoxRun boxes{run.loX, run.hiX, run.loY, run.hiY, run.index};
+    return BoxMask(boxes, count, SearchBox{q.lx, q.ux, q.ly, q.uy}, after, kSlack);
+  }
+  // Starts loading the leaf that starts at place first.
+  void Prefetch(size_t first) const {
+    const char* const begin = reinterpret_cast<const char*>(&runs_[first / kFanout]);
+    for (size_t at = 0; at < sizeof(Run); at += kCacheLine) PrefetchForRead(begin + at);
+    PrefetchForRead(begin + sizeof(Run) - 1);
+  }
+  int32_t IndexAt(size_t k) const { return runs_[k / kFanout].index[k % kFanout]; }
   Box BoxAt(size_t k) const {
-    return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
+    const Run& run = runs_[k / kFanout];
+    const size_t r = k % kFanout;
+    return {run.loX[r] - kSlack, run.hiX[r] + kSlack, run.loY[r] - kSlack, run.hiY[r] + kSlack};
   }
   Item ItemAt(size_t k) const {
-    const double x[2] = {loX_[k], hiX_[k]};
-    const double y[2] = {loY_[k], hiY_[k]};
-    const unsigned swapX = swapped_[k] & 1u;
-    const unsigned swapY = (swapped_[k] >> 1) & 1u;
-    return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], index_[k]};
+    const Run& run = runs_[k / kFanout];
+    const size_t r = k % kFanout;
+    const double x[2] = {run.loX[r], run.hiX[r]};
+    const double y[2] = {run.loY[r], run.hiY[r]};
+    const unsigned swapX = run.flags[r] & 1u;
+    const unsigned swapY = (run.flags[r] >> 1) & 1u;
+    return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], run.index[r]};
   }
-  bool VerticalAt(size_t k) const { return (swapped_[k] & 4u) != 0; }
+  bool VerticalAt(size_t k) const { return (runs_[k / kFanout].flags[k % kFanout] & 4u) != 0; }
   // The same as BoxAt.
   Bounds BoundsAt(size_t k) const {
-    return {loX_[k] - kSlack, hiX_[k] + kSlack, loY_[k] - kSlack, hiY_[k] + kSlack};
+    const Box b = BoxAt(k);
+    return {b.lx, b.ux, b.ly, b.uy};
   }
 
  private:
-  std::vector<double> loX_, hiX_, loY_, hiY_;
-  std::vector<int32_t> index_;
-  std::vector<uint8_t> swapped_;  // 1: x2 is the low end; 2: y2 is; 4: vertical
-  size_t padded_ = 0;
+  static constexpr size_t kCacheLine = 64;
+  static constexpr int32_t kBuckets = 31;
+  uint32_t BucketOf(int32_t index) const { return static_cast<uint32_t>(index / bucketSize_); }
+  // One leaf. Its arrays are even in length, so boxes can be read two at a
+  // time; places past the last segment are read but never wanted.
+  struct Run {
+    double loX[kFanout] = {}, hiX[kFanout] = {}, loY[kFanout] = {}, hiY[kFanout] = {};
+    int32_t index[kFanout] = {};
+    uint8_t flags[kFanout] = {};  // 1: x2 is the low end; 2: y2 is; 4: vertical
+  };
+  static_assert(kFanout % 2 == 0);
+  std::vector<Run> runs_;
+  // Per leaf: bit b set when it holds an index of bucket b, i.e. from
+  // b * bucketSize_ to (b + 1) * bucketSize_ - 1. A block's pass over the
+  // leaves reads only those that may hold one of its indices: where the
+  // index order follows the drawing, most leaves hold a few buckets.
+  std::vector<uint32_t> buckets_;
+  int32_t bucketSize_ = 1;
+  size_t size_ = 0;
 };
 
 class BoxTree {
@@ -271,10 +330,14 @@ class BoxTree {
     const size_t m = order.size();
     if (m == 0) return;
     TileOrder(order, threads, [&](uint32_t i) { return WidenedBox(lines[i]); });
-    segments_.ResizePadded(m);
+    segments_.Resize(m, n);
     InParts(m, PartsFor(m, threads), [&](size_t begin, size_t end, int) {
       for (size_t k = begin; k < end; ++k)
         segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
+    });
+    const size_t leaves = segments_.LeafCount();
+    InParts(leaves, PartsFor(leaves, threads), [&](size_t begin, size_t end, int) {
+      for (size_t leaf = begin; leaf < end; ++leaf) segments_.MarkBuckets(leaf);
     });
     order = {};
 
@@ -309,11 +372,24 @@ class BoxTree {
     members.clear();
     const auto span = static_cast<uint32_t>(end - first);
     size_t lowest = 0;
-    for (size_t k = 0; k < segments_.size(); ++k) {
-      const int32_t index = segments_.IndexAt(k);
-      if (static_cast<uint32_t>(index - first) >= span) continue;
-      if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
-      members.push_back(static_cast<uint32_t>(k));
+    const uint32_t buckets = segments_.BucketsBetween(first, end);
+    // The leaves lie far apart: those it reads are fetched some leaves ahead,
+    // as no processor guesses so long a stride far enough.
+    constexpr size_t kLeavesAhead = 16;
+    for (size_t leaf = 0; leaf < segments_.LeafCount(); ++leaf) {
+      const size_t ahead = leaf + kLeavesAhead;
+      if (ahead < segments_.LeafCount() && segments_.MayHold(ahead, buckets))
+        segments_.PrefetchIndexes(ahead);
+      if (!segments_.MayHold(leaf, buckets)) continue;
+      // The leaf's indices tested at once, without a branch: the loop stays
+      // short, so the loads of many leaves are under way together.
+      for (uint32_t mask = segments_.IndexesBetween(leaf, first, span); mask != 0;
+           mask &= mask - 1) {
+        const size_t k = leaf * kFanout + static_cast<size_t>(std::countr_zero(mask));
+        const int32_t index = segments_.IndexAt(k);
+        if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
+        members.push_back(static_cast<uint32_t>(k));
+      }
     }
     if (members.empty()) return;
     const uint32_t leaf = LeafNumber(members[lowest]);
@@ -347,18 +423,21 @@ class BoxTree {
     top[depth++] = root;
     while (depth != 0) {
       const uint32_t node = top[--depth];
-      if (leaf_[node]) {
+      if ((shape_[node] & kLeafNode) != 0) {
         visit(node);
         continue;
       }
       const uint32_t first = first_[node];
-      const uint32_t end = first + count_[node];
+      const uint32_t end = first + (shape_[node] & kChildCount);
       for (uint32_t k = first; k < end; ++k) {
         top[depth] = k;
         depth += nodes_.Wanted(k, q, after) ? 1 : 0;
       }
     }
   }
+
+  // Starts loading the segments of leaf node `leaf`.
+  void PrefetchLeaf(uint32_t leaf) const { segments_.Prefetch(first_[leaf]); }
 
   Box NodeBox(uint32_t node) const { return nodes_.BoxAt(node); }
   int32_t NodeMaxIndex(uint32_t node) const { return nodes_.MaxIndex(node); }
@@ -369,8 +448,8 @@ class BoxTree {
   void ForEachInLeaf(uint32_t leaf, const Box& q, int32_t after, Visit&& visit) const {
     const uint32_t first = first_[leaf];
     // All tested at once, then decided.
-    for (uint32_t mask = segments_.WantedMask(first, count_[leaf], q, after); mask != 0;
-         mask &= mask - 1) {
+    for (uint32_t mask = segments_.WantedMask(first, shape_[leaf] & kChildCount, q, after);
+         mask != 0; mask &= mask - 1) {
       visit(first + static_cast<uint32_t>(std::countr_zero(mask)));
     }
   }
@@ -408,8 +487,7 @@ class BoxTree {
   void Store(const Pending& p) {
     nodes_.Push(p.box, p.maxIndex);
     first_.push_back(p.first);
-    count_.push_back(p.count);
-    leaf_.push_back(p.leaf ? 1 : 0);
+    shape_.push_back(static_cast<uint8_t>(p.count | (p.leaf ? kLeafNode : 0)));
   }
 
   // Sort-tile-recursive order: vertical slabs by x centre, each slab by y
@@ -460,8 +538,11 @@ class BoxTree {
   Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry
-  std::vector<uint32_t> count_;  // per node: its number of children
-  std::vector<uint8_t> leaf_;    // per node: its children are segments
+  // Per node: its number of children, and kLeafNode when they are segments.
+  static constexpr uint8_t kChildCount = 0x7F;
+  static constexpr uint8_t kLeafNode = 0x80;
+  static_assert(kFanout <= kChildCount);
+  std::vector<uint8_t> shape_;
   size_t stackSize_ = 0;
 };
 
