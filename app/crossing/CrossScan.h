@@ -40,9 +40,6 @@ struct CrossScanOptions {
   // it holds at least this many crossings (0 for the defaults).
   int blockSteps = 0;
   int blockCrossings = 0;
-  // The threads that build the tree where the scan takes more than one; 0:
-  // as the thread plan gives (two at least).
-  int treeThreads = 0;
   // For the keyed scan: once this holds false, crossings may come with empty
   // keys, and no more keys are worked out; nullptr: every crossing has its key.
   const std::atomic<bool>* keysWanted = nullptr;
