@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "app/crossing/CrossScanSets.h"
 #include "app/crossing/CrossingCircles.h"
+#include "platform/CrewFaults.h"
 #include "platform/ThreadPlan.h"
 #include "platform/WorkCrew.h"
 #include "transfer/StreamedSave.h"
@@ -122,6 +124,56 @@ TEST(WriteCrossingCircles, WritesTheLiteralAnswerOnOneCoreAndOnMany) {
       EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), wantFile);
     }
   }
+}
+
+// A failure on any of the threads the run moves onto part of the way
+// through (one that cannot start, an allocation failing in a job or at a
+// hand-over) reaches the caller, the file untouched and no temporary file
+// left; or the run ends with the whole answer.
+TEST(WriteCrossingCircles, AFailureAfterTheMoveOntoThreadsReachesTheCallerOrLosesNothing) {
+  const std::vector<TJwwEntLine> lines = TwiceOver(crossscan_sets::LineGrid(260, 260, 10));
+  TJGdata want;
+  WriteLiteralAnswer(want, lines);
+  TempDir dir;
+  ASSERT_TRUE(want.SaveTempFile(dir.File(u"want.txt")));
+  const std::string wantFile = ReadBytes(dir.Path() / "want.txt");
+  const std::string before = "hq\r\n";
+  platform::PlanForCores(2);
+  int failedRuns = 0;
+  for (const platform_test::CrewFault& c : platform_test::kEveryCrewFault) {
+    for (const int at : {0, 2, 7}) {
+      SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(c.site) << " fails at " << at);
+      testing_support::WriteBytes(dir.Path() / "JWC_TEMP.TXT", before);
+      TJGdata g;
+      Load(g, lines);
+      TCrossPointSet pnt;
+      bool failed = false;
+      bool saved = false;
+      {
+        const platform_test::CrewFaultAt inject(c.site, at, c.fault);
+        TStreamedSave save(g, dir.File(u"JWC_TEMP.TXT"), false);
+        try {
+          WriteCrossingCircles(g, kRadii, pnt, CrossingSteps{[](int) {}, [] {}}, save);
+          saved = save.Commit();
+        } catch (const std::exception&) {
+          failed = true;
+        }
+      }
+      std::size_t files = 0;
+      for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+      EXPECT_EQ(files, 2u) << "a temporary file was left";
+      if (failed) {
+        ++failedRuns;
+        EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), before);
+      } else {
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadBytes(dir.Path() / "JWC_TEMP.TXT"), wantFile);
+      }
+    }
+  }
+  platform::PlanForCores(0);
+  EXPECT_GT(failedRuns, 0) << "no fault was met";
 }
 
 }  // namespace
