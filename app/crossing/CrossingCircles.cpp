@@ -70,6 +70,8 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
       circles->Add(x, y);
     });
     dedup->Seed(pnt);
+    // The filter and the writer hold the points now.
+    pnt.Clear();
     // The filter works out its own keys, on its threads.
     keysWanted.store(false, std::memory_order_relaxed);
   };
