@@ -2,10 +2,12 @@
 // asserted: prints the peak resident size of each scenario, per segment and
 // per input byte. Linux only (the peak comes from /proc/self/status VmHWM and
 // is reset between scenarios through /proc/self/clear_refs).
-//   kx38_memory_bench [SEGMENTS [MEGABYTES]]   defaults: 1000000 segments, 100 MB
+//   kx38_memory_bench [SEGMENTS [MEGABYTES [SCENARIO]]]   defaults: 1000000
+// segments, 100 MB, every scenario
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -83,8 +85,14 @@ void WriteOneLine(const fs::path& path, long bytes) {
   out << "\r\n";
 }
 
+// Set from the third argument: only the scenarios whose name holds it run,
+// so that each can be measured in a fresh process, free of what earlier
+// ones left in the heap.
+const char* onlyScenario = nullptr;
+
 void Scenario(const char* name, const fs::path& input, long segments,
               const std::function<void()>& body) {
+  if (onlyScenario != nullptr && std::strstr(name, onlyScenario) == nullptr) return;
   const long size = static_cast<long>(fs::file_size(input));
   const long before = StatusKb("VmRSS:");
   const bool reset = ResetPeak();
@@ -107,6 +115,7 @@ void Scenario(const char* name, const fs::path& input, long segments,
 int main(int argc, char** argv) {
   const long segments = argc > 1 ? std::atol(argv[1]) : 1000000;
   const long megabytes = argc > 2 ? std::atol(argv[2]) : 100;
+  if (argc > 3) onlyScenario = argv[3];
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("kx38-memory-" + std::to_string(rd()));
   fs::create_directories(dir);
