@@ -151,6 +151,35 @@ void TimeRunsWithPlan(benchmark::State& state, const std::vector<TJwwEntLine>& p
 void BM_WholeRunWithPlan(benchmark::State& state, size_t segments, uint64_t seed) {
   TimeRunsWithPlan(state, crossscan_sets::BuildingPlan(segments, seed), state.range(0));
 }
+// Other shares of the threads beside the program's own for four cores or
+// more, to show on a pinned machine whether fewer or more would do better.
+platform::ThreadPlan Share(int64_t share) {
+  platform::ThreadPlan plan = platform::PlanThreads(8);
+  if (share == 1) {  // half of each
+    plan.readParsers = 2;
+    plan.scanThreads = plan.treeThreads = 2;
+    plan.dedupThreads = plan.circleHelpers = plan.helpersAfterScan = 1;
+  } else if (share == 2) {  // twice as many
+    plan.readParsers = 8;
+    plan.scanThreads = plan.treeThreads = 8;
+    plan.dedupThreads = 6;
+    plan.circleHelpers = 4;
+    plan.helpersAfterScan = 2;
+  } else if (share == 3) {  // the scan's threads only: the duplicate test on the calling thread
+    plan.dedupThreads = plan.circleHelpers = 0;
+  } else if (share == 4) {  // half the scan's threads only
+    plan.readParsers = 2;
+    plan.scanThreads = plan.treeThreads = 2;
+    plan.dedupThreads = plan.circleHelpers = 0;
+  }
+  return plan;
+}
+void BM_WholeRunWithShare(benchmark::State& state, size_t segments, uint64_t seed) {
+  const platform::ThreadPlan plan = Share(state.range(0));
+  platform::PlanExactly(&plan);
+  TimeRuns(state, crossscan_sets::BuildingPlan(segments, seed), false);
+  platform::PlanExactly(nullptr);
+}
 // Few segments and many crossings: lines by lines, every pair crossing once.
 void BM_WholeRunOnGridWithPlan(benchmark::State& state) {
   const auto lines = static_cast<int>(state.range(0));
@@ -219,11 +248,19 @@ BENCHMARK_CAPTURE(BM_WholeRunWithPlan, plan1M, 1000000, 3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseManualTime();
+// 0: the program's share for four cores or more, 1: half of it (its share
+// for two), 2: twice, 3: no deciding threads, 4: half without them.
+BENCHMARK_CAPTURE(BM_WholeRunWithShare, plan1M, 1000000, 3)
+    ->ArgName("share")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseManualTime();
 // 1,000 crossings (40 lines), 16,900 (130: about where the run moves onto
 // threads), 40,000 and a million.
 BENCHMARK(BM_WholeRunOnGridWithPlan)
     ->ArgNames({"lines", "cores"})
-    ->ArgsProduct({{40, 130, 200, 300, 450, 700, 1000}, {1, 8}})
+    ->ArgsProduct({{40, 130, 200, 300, 450, 700, 1000}, {1, 2, 8}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseManualTime();

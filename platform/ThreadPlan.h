@@ -30,5 +30,8 @@ ThreadPlan PlanThreads();
 // For benchmarks that compare the plans on one machine: PlanThreads() then
 // plans for this many cores; 0 goes back to the usable ones.
 void PlanForCores(unsigned cores);
+// For benchmarks that try other shares on one machine: PlanThreads() then
+// returns *plan, which must outlive the runs; nullptr goes back to the cores.
+void PlanExactly(const ThreadPlan* plan);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The run's threads from the cores the process may use: nothing beside the
-// calling thread on one core, the whole plan on two or more.
+// calling thread on one core, half the plan on two, the whole plan on more.
 #include <gtest/gtest.h>
 
 #include "platform/ThreadPlan.h"
@@ -21,7 +21,7 @@ TEST(PlanThreads, SharesTheCoresOutAmongTheSteps) {
   };
   const Case cases[] = {
       {0, -1, 1, 1, 0, 0, 0},  // unknown: as one core
-      {1, -1, 1, 1, 0, 0, 0}, {2, 4, 4, 4, 3, 2, 1},    {4, 4, 4, 4, 3, 2, 1},
+      {1, -1, 1, 1, 0, 0, 0}, {2, 2, 2, 2, 1, 1, 1},    {4, 4, 4, 4, 3, 2, 1},
       {8, 4, 4, 4, 3, 2, 1},  {4096, 4, 4, 4, 3, 2, 1},
   };
   for (const Case& c : cases) {
