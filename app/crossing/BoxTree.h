@@ -205,7 +205,8 @@ class Nodes {
 class Leaves {
  public:
   // size places in whole leaves, for indices below indexEnd; Set fills each
-  // of the size, then MarkBuckets each leaf.
+  // of the size, all places of a leaf on one thread (they share words), then
+  // MarkBuckets each leaf.
   void Resize(size_t size, int32_t indexEnd) {
     runs_.assign((size + kFanout - 1) / kFanout, Run{});
     buckets_.assign(runs_.size(), 0);
@@ -222,8 +223,10 @@ class Leaves {
     run.loY[r] = swapY ? s.y2 : s.y1;
     run.hiY[r] = swapY ? s.y1 : s.y2;
     run.index[r] = index;
-    run.flags[r] =
-        static_cast<uint8_t>((swapX ? 1 : 0) | (swapY ? 2 : 0) | (IsZeroStep(s.x1 - s.x2) ? 4 : 0));
+    const uint32_t swaps = (swapX ? 1u : 0u) | (swapY ? 2u : 0u);
+    run.swaps = (run.swaps & ~(3u << (2 * r))) | swaps << (2 * r);
+    const uint32_t vertical = IsZeroStep(s.x1 - s.x2) ? 1u : 0u;
+    run.vertical = (run.vertical & ~(1u << r)) | vertical << r;
   }
   size_t size() const { return size_; }
   size_t LeafCount() const { return runs_.size(); }
@@ -279,11 +282,13 @@ class Leaves {
     const size_t r = k % kFanout;
     const double x[2] = {run.loX[r], run.hiX[r]};
     const double y[2] = {run.loY[r], run.hiY[r]};
-    const unsigned swapX = run.flags[r] & 1u;
-    const unsigned swapY = (run.flags[r] >> 1) & 1u;
+    const unsigned swapX = (run.swaps >> (2 * r)) & 1u;
+    const unsigned swapY = (run.swaps >> (2 * r + 1)) & 1u;
     return {x[swapX], y[swapY], x[1 - swapX], y[1 - swapY], run.index[r]};
   }
-  bool VerticalAt(size_t k) const { return (runs_[k / kFanout].flags[k % kFanout] & 4u) != 0; }
+  bool VerticalAt(size_t k) const {
+    return ((runs_[k / kFanout].vertical >> (k % kFanout)) & 1u) != 0;
+  }
   // The same as BoxAt.
   Bounds BoundsAt(size_t k) const {
     const Box b = BoxAt(k);
@@ -299,9 +304,12 @@ class Leaves {
   struct Run {
     double loX[kFanout] = {}, hiX[kFanout] = {}, loY[kFanout] = {}, hiY[kFanout] = {};
     int32_t index[kFanout] = {};
-    uint8_t flags[kFanout] = {};  // 1: x2 is the low end; 2: y2 is; 4: vertical
+    // Bit 2r set: place r's x2 is its low end; bit 2r + 1: its y2 is.
+    uint32_t swaps = 0;
+    // Bit r set: place r is vertical.
+    uint32_t vertical = 0;
   };
-  static_assert(kFanout % 2 == 0);
+  static_assert(kFanout % 2 == 0 && 2 * kFanout <= 32);
   std::vector<Run> runs_;
   // Per leaf: bit b set when it holds an index of bucket b, i.e. from
   // b * bucketSize_ to (b + 1) * bucketSize_ - 1. A block's pass over the
@@ -331,13 +339,13 @@ class BoxTree {
     if (m == 0) return;
     TileOrder(order, threads, [&](uint32_t i) { return WidenedBox(lines[i]); });
     segments_.Resize(m, n);
-    InParts(m, PartsFor(m, threads), [&](size_t begin, size_t end, int) {
-      for (size_t k = begin; k < end; ++k)
-        segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
-    });
     const size_t leaves = segments_.LeafCount();
     InParts(leaves, PartsFor(leaves, threads), [&](size_t begin, size_t end, int) {
-      for (size_t leaf = begin; leaf < end; ++leaf) segments_.MarkBuckets(leaf);
+      for (size_t leaf = begin; leaf < end; ++leaf) {
+        for (size_t k = leaf * kFanout; k < std::min(m, (leaf + 1) * kFanout); ++k)
+          segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
+        segments_.MarkBuckets(leaf);
+      }
     });
     order = {};
 
