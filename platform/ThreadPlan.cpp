@@ -7,29 +7,26 @@
 namespace platform {
 
 ThreadPlan PlanThreads(unsigned cores) {
-  ThreadPlan plan;
-  if (cores <= 1) return plan;
   // Measured whole runs of the million-segment plan: on 4 and 8 cores the
   // full plan is the fastest, as the steps wait on one another often enough
   // that more threads than cores keep every core busy; on 2 cores half of it
-  // is, by a few per cent. On one core every thread beside the calling one
-  // only costs.
+  // was faster in most rounds, by a few per cent. On one core every thread
+  // beside the calling one only costs.
+  if (cores <= 1) return {};
   if (cores == 2) {
-    plan.readParsers = 2;
-    plan.scanThreads = 2;
-    plan.treeThreads = 2;
-    plan.dedupThreads = 1;
-    plan.circleHelpers = 1;
-    plan.helpersAfterScan = 1;
-    return plan;
+    return {.readParsers = 2,
+            .scanThreads = 2,
+            .treeThreads = 2,
+            .dedupThreads = 1,
+            .circleHelpers = 1,
+            .helpersAfterScan = 1};
   }
-  plan.readParsers = 4;
-  plan.scanThreads = 4;
-  plan.treeThreads = 4;
-  plan.dedupThreads = 3;
-  plan.circleHelpers = 2;
-  plan.helpersAfterScan = 1;
-  return plan;
+  return {.readParsers = 4,
+          .scanThreads = 4,
+          .treeThreads = 4,
+          .dedupThreads = 3,
+          .circleHelpers = 2,
+          .helpersAfterScan = 1};
 }
 
 namespace {
