@@ -154,22 +154,15 @@ void BM_WholeRunWithPlan(benchmark::State& state, size_t segments, uint64_t seed
 // Other shares of the threads beside the program's own for four cores or
 // more, to show on a pinned machine whether fewer or more would do better.
 platform::ThreadPlan Share(int64_t share) {
-  platform::ThreadPlan plan = platform::PlanThreads(8);
-  if (share == 1) {  // half of each
-    plan.readParsers = 2;
-    plan.scanThreads = plan.treeThreads = 2;
-    plan.dedupThreads = plan.circleHelpers = plan.helpersAfterScan = 1;
-  } else if (share == 2) {  // twice as many
+  // Half of each is the program's share for two cores.
+  platform::ThreadPlan plan = platform::PlanThreads(share == 1 || share == 4 ? 2 : 8);
+  if (share == 2) {  // twice as many
     plan.readParsers = 8;
     plan.scanThreads = plan.treeThreads = 8;
     plan.dedupThreads = 6;
     plan.circleHelpers = 4;
     plan.helpersAfterScan = 2;
-  } else if (share == 3) {  // the scan's threads only: the duplicate test on the calling thread
-    plan.dedupThreads = plan.circleHelpers = 0;
-  } else if (share == 4) {  // half the scan's threads only
-    plan.readParsers = 2;
-    plan.scanThreads = plan.treeThreads = 2;
+  } else if (share == 3 || share == 4) {  // no deciding threads: the duplicate test on the caller
     plan.dedupThreads = plan.circleHelpers = 0;
   }
   return plan;

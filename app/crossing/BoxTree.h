@@ -223,10 +223,9 @@ class Leaves {
     run.loY[r] = swapY ? s.y2 : s.y1;
     run.hiY[r] = swapY ? s.y1 : s.y2;
     run.index[r] = index;
-    const uint32_t swaps = (swapX ? 1u : 0u) | (swapY ? 2u : 0u);
-    run.swaps = (run.swaps & ~(3u << (2 * r))) | swaps << (2 * r);
-    const uint32_t vertical = IsZeroStep(s.x1 - s.x2) ? 1u : 0u;
-    run.vertical = (run.vertical & ~(1u << r)) | vertical << r;
+    // Resize left the bits clear, and each place is set once.
+    run.swaps |= ((swapX ? 1u : 0u) | (swapY ? 2u : 0u)) << (2 * r);
+    run.vertical |= (IsZeroStep(s.x1 - s.x2) ? 1u : 0u) << r;
   }
   size_t size() const { return size_; }
   size_t LeafCount() const { return runs_.size(); }
