@@ -20,9 +20,12 @@ constexpr double kTolerance = 1e-10;
 constexpr double kCellsPerUnit = 0x1p30;
 // The fingerprint steps are 2^-40 (9.1e-13): two near values differ by at
 // most floor(1e-10 * 2^40) + 1 = 110 steps. Steps this fine turn away most of
-// a busy cell's points whose distance is just over the tolerance.
+// a busy cell's points whose distance is just over the tolerance. A cell is
+// 1024 steps wide, so between its points and a value near it the low 12 bits
+// of a step lose nothing.
 constexpr double kStepsPerUnit = 0x1p40;
 constexpr uint32_t kStepSlack = 112;
+constexpr uint32_t kStepMask = 0xFFF;
 // From 2^20 on, neighbouring doubles are at least 2^-33 apart, so a point
 // within the tolerance must be the very same value: the key is the value's
 // bit pattern. The pattern of any |v| >= 2^20 lies outside +-2^52, where no
@@ -52,7 +55,7 @@ constexpr int64_t kRegionShift = 0x2F4A7;
 struct AxisKey {
   int64_t cell;
   int64_t other;  // the neighbour cell worth a look, or cell itself
-  uint32_t step;  // low 16 bits of the fingerprint step
+  uint32_t step;  // low 12 bits of the fingerprint step
 };
 
 // The region of a cell along one axis (the shift rounds down).
@@ -62,7 +65,7 @@ int64_t RegionOf(int64_t cell) { return (cell + kRegionShift) >> kRegionBits; }
 AxisKey AxisOf(double v) {
   if (std::fabs(v) >= kExactFrom) {
     const auto bits = std::bit_cast<int64_t>(v);
-    return {bits, bits, static_cast<uint32_t>(bits) & 0xFFFF};
+    return {bits, bits, static_cast<uint32_t>(bits) & kStepMask};
   }
   // Cells are centred on the multiples of 2^-30: drawings put points on round
   // coordinates, which then lie mid-cell and need no neighbour cell. The
@@ -71,12 +74,20 @@ AxisKey AxisOf(double v) {
   const int64_t cell = FloorToInt(t);
   const double f = t - static_cast<double>(cell);
   const auto step = static_cast<uint32_t>(FloorToInt(v * kStepsPerUnit));
-  if (f <= kNearLow) return {cell, cell - 1, step & 0xFFFF};
-  if (f >= kNearHigh) return {cell, cell + 1, step & 0xFFFF};
-  return {cell, cell, step & 0xFFFF};
+  if (f <= kNearLow) return {cell, cell - 1, step & kStepMask};
+  if (f >= kNearHigh) return {cell, cell + 1, step & kStepMask};
+  return {cell, cell, step & kStepMask};
 }
 
-uint32_t PrintOf(const AxisKey& x, const AxisKey& y) { return x.step << 16 | y.step; }
+uint32_t PrintOf(const AxisKey& x, const AxisKey& y) { return x.step << 12 | y.step; }
+
+// A slot keeps its point's fingerprint beside the top byte of its cell's
+// hash. Points on round coordinates all have the same steps (multiples of
+// 2^-28 leave the low 12 bits clear), so without the cell's byte every point
+// of another cell met in a run would have to be read.
+uint32_t SlotPrint(uint64_t cellHash, uint32_t print) {
+  return static_cast<uint32_t>(cellHash >> 56) << 24 | print;
+}
 
 uint64_t Mix(uint64_t h) {
   h ^= h >> 31;
@@ -94,12 +105,13 @@ uint64_t CellHash(int64_t kx, int64_t ky) {
              static_cast<uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full);
 }
 
-// Steps at most kStepSlack apart on both axes (modulo 2^16): a necessary
-// condition for being within the tolerance.
+// The same cell, and steps at most kStepSlack apart on both axes (modulo
+// 2^12): a necessary condition for being within the tolerance of a point
+// kept in that cell.
 bool PrintsMatch(uint32_t a, uint32_t b) {
-  const uint32_t dx = ((a >> 16) - (b >> 16) + kStepSlack) & 0xFFFF;
-  const uint32_t dy = ((a & 0xFFFF) - (b & 0xFFFF) + kStepSlack) & 0xFFFF;
-  return dx <= 2 * kStepSlack && dy <= 2 * kStepSlack;
+  const uint32_t dx = ((a >> 12) - (b >> 12) + kStepSlack) & kStepMask;
+  const uint32_t dy = (a - b + kStepSlack) & kStepMask;
+  return (a >> 24) == (b >> 24) && dx <= 2 * kStepSlack && dy <= 2 * kStepSlack;
 }
 
 bool Near(double ax, double ay, double bx, double by) {
@@ -133,9 +145,10 @@ TCrossPointSet::Placement TCrossPointSet::PlacementOf(double px, double py) {
 // earlier point within the tolerance either way.
 bool TCrossPointSet::RunHas(uint64_t hash, uint32_t print, double px, double py) const {
   const size_t mask = slots_.size() - 1;
+  const uint32_t wanted = SlotPrint(hash, print);
   for (size_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
     const uint64_t slot = slots_[s];
-    if (!PrintsMatch(static_cast<uint32_t>(slot >> 32), print)) continue;
+    if (!PrintsMatch(static_cast<uint32_t>(slot >> 32), wanted)) continue;
     const Point& p = At(static_cast<uint32_t>(slot) - 1);
     if (Near(p.x, p.y, px, py)) return true;
   }
@@ -195,10 +208,11 @@ void TCrossPointSet::Prefetch(const Key& key) {
 void TCrossPointSet::PrefetchFirstCandidate(uint64_t hash, uint32_t print) const {
   constexpr int kLookAt = 16;
   const size_t mask = slots_.size() - 1;
+  const uint32_t wanted = SlotPrint(hash, print);
   size_t s = hash & mask;
   for (int seen = 0; seen < kLookAt && slots_[s] != 0; ++seen, s = (s + 1) & mask) {
     const uint64_t slot = slots_[s];
-    if (PrintsMatch(static_cast<uint32_t>(slot >> 32), print)) {
+    if (PrintsMatch(static_cast<uint32_t>(slot >> 32), wanted)) {
       PrefetchForRead(&At(static_cast<uint32_t>(slot) - 1));
       return;
     }
@@ -209,7 +223,7 @@ void TCrossPointSet::Place(uint64_t hash, uint32_t print, uint32_t k) {
   const size_t mask = slots_.size() - 1;
   size_t s = hash & mask;
   while (slots_[s] != 0) s = (s + 1) & mask;
-  slots_[s] = static_cast<uint64_t>(print) << 32 | (static_cast<uint64_t>(k) + 1);
+  slots_[s] = static_cast<uint64_t>(SlotPrint(hash, print)) << 32 | (static_cast<uint64_t>(k) + 1);
 }
 
 void TCrossPointSet::Grow() {

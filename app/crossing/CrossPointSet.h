@@ -77,8 +77,8 @@ class TCrossPointSet {
   // Points in fixed blocks: growing never copies them nor doubles their room.
   std::vector<std::unique_ptr<Point[]>> blocks_;
   uint32_t count_ = 0;
-  // Open addressing, linear probing: fingerprint << 32 | (point index + 1);
-  // 0 for an empty slot.
+  // Open addressing, linear probing: (top byte of the cell's hash << 24 |
+  // fingerprint) << 32 | (point index + 1); 0 for an empty slot.
   std::vector<uint64_t> slots_;
   // The last kPointLead keys given to Prefetch, oldest at announcedNext_
   // (a hint only: a stale or empty entry just fetches a line for nothing).
