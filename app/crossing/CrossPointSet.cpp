@@ -141,8 +141,9 @@ TCrossPointSet::Placement TCrossPointSet::PlacementOf(double px, double py) {
 
 // Every point of a cell sits in the run of occupied slots that starts at the
 // cell's hash (nothing is ever removed), so scanning that run finds them all.
-// Points of other cells met on the way are compared too: a match is a genuine
-// earlier point within the tolerance either way.
+// The cell's byte turns away most points of other cells met on the way; those
+// it lets through are compared too, and a match is a genuine earlier point
+// within the tolerance either way.
 bool TCrossPointSet::RunHas(uint64_t hash, uint32_t print, double px, double py) const {
   const size_t mask = slots_.size() - 1;
   const uint32_t wanted = SlotPrint(hash, print);
