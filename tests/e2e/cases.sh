@@ -214,8 +214,13 @@ EXPECTED
     write_settings 5000 -4000 0 0 0 10 0 0
     start_app
     wait_dialog
-    position=$(inspect dialog | sed -n 's/^position \([^ ]*\).*/\1/p')
-    [ "$position" = "787,0" ] || fail "off-screen position became: $position"
+    seen=$(inspect dialog)
+    window=$(printf '%s\n' "$seen" | sed -n 's/^position //p')
+    # On a mismatch, the window's size and what Wine tells a program of the
+    # screen: the window is placed from those.
+    [ "${window%% *}" = "787,0" ] ||
+      fail "off-screen position became: $window; client $(printf '%s\n' "$seen" | sed -n 's/^form .* client=\([^ ]*\).*/\1/p');" \
+        "screens: $(inspect screens | tr '\n' ' ')"
     keys Escape
     wait_exit
     files_unchanged

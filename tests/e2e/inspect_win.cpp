@@ -6,6 +6,7 @@
 //                    puts a text into the dialog's control ID, as a paste would
 //   inspect fonts    the fonts the dialog's controls draw with, seen from inside
 //                    its process by kx38_fonts_hook.dll (beside this program)
+//   inspect screens  the work area of every monitor, as a program sees it
 // Exit code 2 when the window is not there.
 #include <windows.h>
 
@@ -260,6 +261,22 @@ int InspectFonts() {
   return rc;
 }
 
+BOOL CALLBACK PrintWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (GetMonitorInfoW(monitor, &mi)) {
+    const RECT& w = mi.rcWork;
+    Print(L"work " + std::to_wstring(w.left) + L"," + std::to_wstring(w.top) + L" " +
+          std::to_wstring(w.right - w.left) + L"x" + std::to_wstring(w.bottom - w.top));
+  }
+  return TRUE;
+}
+
+int InspectScreens() {
+  EnumDisplayMonitors(nullptr, nullptr, PrintWorkArea, 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +285,7 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "settext") == 0)
     return SetText(std::atoi(argv[2]), argv + 3, argc - 3);
   if (argc == 2 && std::strcmp(argv[1], "fonts") == 0) return InspectFonts();
-  std::fputs("usage: inspect dialog|message|fonts|settext ID [UNIT...]\n", stderr);
+  if (argc == 2 && std::strcmp(argv[1], "screens") == 0) return InspectScreens();
+  std::fputs("usage: inspect dialog|message|fonts|screens|settext ID [UNIT...]\n", stderr);
   return 64;
 }
