@@ -99,13 +99,18 @@ std::wstring StyleOf(HWND h) {
   return out;
 }
 
+// "left,top widthxheight".
+std::wstring RectText(const RECT& r) {
+  return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" " +
+         std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top);
+}
+
 // Position and size in the form's client area, as a user would measure them.
 std::wstring RectIn(HWND form, HWND h) {
   RECT r{};
   GetWindowRect(h, &r);
   MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&r), 2);
-  return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" " +
-         std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top);
+  return RectText(r);
 }
 
 std::wstring Describe(HWND form, HWND h) {
@@ -264,11 +269,7 @@ int InspectFonts() {
 BOOL CALLBACK PrintWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM) {
   MONITORINFO mi{};
   mi.cbSize = sizeof mi;
-  if (GetMonitorInfoW(monitor, &mi)) {
-    const RECT& w = mi.rcWork;
-    Print(L"work " + std::to_wstring(w.left) + L"," + std::to_wstring(w.top) + L" " +
-          std::to_wstring(w.right - w.left) + L"x" + std::to_wstring(w.bottom - w.top));
-  }
+  if (GetMonitorInfoW(monitor, &mi)) Print(L"work " + RectText(mi.rcWork));
   return TRUE;
 }
 
