@@ -5,8 +5,9 @@
 #       cmake --install of BUILD_DIR into WORK_DIR/prefix, then find_package
 #   consumer.sh source WORK_DIR BUILD_TYPE
 #       the library's sources through FetchContent (no install)
-# The consumer is tests/library/consumer: the midpoints example and the code
-# examples of docs/library.md. Natively both run; for Windows the examples run
+# The consumer is tests/library/consumer: the midpoints example, the code
+# examples of docs/library.md, and a shared object on the library that a
+# program loads (plugin/). Natively both run; for Windows the examples run
 # under the emulator (Wine) and midpoints is run by the batch-file test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,6 +28,11 @@ case $mode in
     [ "$headers" = "./platform/ExePath.h ./platform/FileSystem.h ./platform/Keyboard.h \
 ./platform/TextCodec.h ./platform/TextScan.h ./transfer/CommandBatch.h ./transfer/CommandLines.h ./transfer/JwwGaibu.h ./util/MyFunc.h " ] ||
       fail "installed headers: $headers"
+    # The library starts threads: its exported target says so, and the
+    # package config finds Threads for the consumer, who need not name it.
+    targets=$(find "$work/prefix" -name JwcTransferTargets.cmake)
+    grep -q 'INTERFACE_LINK_LIBRARIES.*Threads::Threads' "$targets" ||
+      fail "the exported target does not carry Threads::Threads"
     args=(-DCMAKE_PREFIX_PATH="$work/prefix")
     ;;
   source)
@@ -53,6 +59,7 @@ if [ -n "$emulator" ]; then
 fi
 mkdir -p "$work/run"
 (cd "$work/run" && ${emulator:+"$emulator"} "$work/build/doc_examples$exe") || fail "doc examples"
+(cd "$work/run" && ${emulator:+"$emulator"} "$work/build/plugin_host$exe") || fail "plug-in"
 [ -f "$work/build/midpoints/midpoints.bat" ] || fail "midpoints.bat was not put beside the program"
 [ -z "$toolchain" ] || exit 0
 
