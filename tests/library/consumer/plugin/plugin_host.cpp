@@ -10,6 +10,7 @@
 
 #if defined(_WIN32)
 extern "C" __declspec(dllimport) int PluginMarkCentres(const char16_t* file);
+extern "C" __declspec(dllimport) bool PluginAnswerNothing(const char16_t* file);
 extern "C" __declspec(dllimport) int PluginLastWriteFault();
 #else
 #include <dlfcn.h>
@@ -18,6 +19,7 @@ extern "C" __declspec(dllimport) int PluginLastWriteFault();
 namespace {
 
 using MarkCentres = int (*)(const char16_t*);
+using AnswerNothing = bool (*)(const char16_t*);
 using LastWriteFault = int (*)();
 
 int failures = 0;
@@ -42,6 +44,7 @@ std::string Read(const std::filesystem::path& file) {
 int main() {
 #if defined(_WIN32)
   const MarkCentres markCentres = PluginMarkCentres;
+  const AnswerNothing answerNothing = PluginAnswerNothing;
   const LastWriteFault lastWriteFault = PluginLastWriteFault;
 #else
   void* plugin = dlopen(TRANSFER_PLUGIN_FILE, RTLD_NOW | RTLD_LOCAL);
@@ -50,9 +53,10 @@ int main() {
     return 1;
   }
   const auto markCentres = reinterpret_cast<MarkCentres>(dlsym(plugin, "PluginMarkCentres"));
+  const auto answerNothing = reinterpret_cast<AnswerNothing>(dlsym(plugin, "PluginAnswerNothing"));
   const auto lastWriteFault =
       reinterpret_cast<LastWriteFault>(dlsym(plugin, "PluginLastWriteFault"));
-  if (markCentres == nullptr || lastWriteFault == nullptr) {
+  if (markCentres == nullptr || answerNothing == nullptr || lastWriteFault == nullptr) {
     std::printf("FAIL: dlsym: %s\n", dlerror());
     return 1;
   }
@@ -79,18 +83,14 @@ int main() {
   Check(answer.ends_with("pt 29998.25 -7.5\r\npt 29999.25 -7.5\r\n"),
         "the large file's answer ends", answer.substr(answer.size() > 40 ? answer.size() - 40 : 0));
 
-  // A save that cannot succeed: the fault kept in the plug-in's thread_local
-  // state reaches the caller.
-  Write(file, "hk 0\r\nci 1 2 3\r\n");
-  std::filesystem::permissions(
-      dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const bool writable = std::ofstream(dir / "probe").is_open();
-  if (!writable) {
-    got = markCentres(file.u16string().c_str());
-    Check(got == -2, "a save into a read-only folder fails", std::to_string(got));
-    Check(lastWriteFault() != 0, "the failed save's fault");
-  }
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  // A save that cannot succeed, then one that does: the fault kept in the
+  // plug-in's thread_local state reaches the caller, and is cleared.
+  const std::filesystem::path nowhere = dir / "missing" / "JWC_TEMP.TXT";
+  Check(!answerNothing(nowhere.u16string().c_str()), "a save into a missing folder fails");
+  Check(lastWriteFault() != 0, "the failed save's fault");
+  Check(answerNothing(file.u16string().c_str()), "the empty answer saved");
+  Check(Read(file) == "hq\r\n", "the empty answer", Read(file));
+  Check(lastWriteFault() == 0, "no fault after the next save");
   Check(std::filesystem::remove(file), "file removed");
   got = markCentres(file.u16string().c_str());
   Check(got == -1, "a missing file is not read", std::to_string(got));

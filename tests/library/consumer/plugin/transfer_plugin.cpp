@@ -31,6 +31,14 @@ TRANSFER_PLUGIN_API int PluginMarkCentres(const char16_t* file) {
   return g.SaveTempFile(name) ? g.EntCircN : -2;
 }
 
+// Answers the file with nothing to draw; false when the answer could not be
+// saved.
+TRANSFER_PLUGIN_API bool PluginAnswerNothing(const char16_t* file) {
+  TJGdata g;
+  g.S_Init();
+  return g.SaveTempFile(file);
+}
+
 // Why the last save on the calling thread failed (platform::WriteFault).
 TRANSFER_PLUGIN_API int PluginLastWriteFault() {
   return static_cast<int>(platform::LastWriteFault());
