@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Zips the staged package folder so that two builds of one commit give the same
-# bytes, whatever the build folder, the clock, the time zone or the umask:
-# the entries in a fixed order, each with the same time and mode, and no extra
-# fields (owner, precise times) beyond what every unzip reads.
-#   zip-package.sh ZIP SOURCE_DIR FOLDER FILE...
-# run from FOLDER's parent. The time is SOURCE_DATE_EPOCH when it is set, else
-# the last commit's, else 2000-01-01 00:00 UTC for sources without history.
+# Zips the staged package folder so that every clean build of one commit gives
+# the same bytes, whatever the build folder, the clock, the time zone, the
+# umask or the environment: the entries in a fixed order, each with the same
+# time and mode, and no extra fields (owner, precise times) beyond what every
+# unzip reads.
+#   zip-package.sh ZIP FOLDER FILE...
+# run from FOLDER's parent. The time is fixed, 2000-01-01 00:00 UTC: one taken
+# from the clock, the checkout or SOURCE_DATE_EPOCH would differ between a
+# rebuild and the published zip.
 set -euo pipefail
-zip=$1 source=$2 folder=$3
-shift 3
-stamp=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct 2>/dev/null || true)}
-stamp=${stamp:-946684800}
-[[ $stamp =~ ^[0-9]+$ ]] || { echo "zip-package: SOURCE_DATE_EPOCH is not a number: $stamp" >&2; exit 1; }
+zip=$1 folder=$2
+shift 2
+stamp=946684800
 
 chmod 755 "$folder"
 entries=("$folder/")
@@ -26,4 +26,4 @@ done
 # the same figures.
 TZ=UTC0 touch -h -d "@$stamp" "${entries[@]}"
 rm -f "$zip"
-TZ=UTC0 zip -q -X "$zip" "$folder/" "${entries[@]:1}"
+TZ=UTC0 zip -q -X "$zip" "${entries[@]}"

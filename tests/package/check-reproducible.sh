@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the user package a second time, from a copy of the sources in another
-# folder, later, under another time zone and umask, and checks that the exe,
-# the zip and the checksum list have the bytes of the build's own: anyone who
-# rebuilds the commit can match the published SHA256SUMS.txt.
+# folder, later, under another time zone, umask and SOURCE_DATE_EPOCH, and
+# checks that the exe, the zip and the checksum list have the bytes of the
+# build's own: anyone who rebuilds the commit can match the published
+# SHA256SUMS.txt.
 #   check-reproducible.sh SOURCE_DIR WORK_DIR BUILD_TYPE TOOLCHAIN_FILE ZIP EXE
 # Only the exe and the package are built (-j2).
 set -euo pipefail
@@ -25,12 +26,9 @@ else
   tar -C "$root" --exclude='./build*' -cf - . | tar -xf - -C "$work/src"
 fi
 
-# The zip's entry time, as the build took it; everything else may differ.
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
-[ -n "$SOURCE_DATE_EPOCH" ] || unset SOURCE_DATE_EPOCH
 (
   umask 077
-  export TZ=Asia/Tokyo ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH}
+  export TZ=Asia/Tokyo SOURCE_DATE_EPOCH=1234567890
   cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_TOOLCHAIN_FILE="$work/src/${toolchain#"$root"/}" -DKX38_TESTS=OFF -DKX38_INSTALL=OFF \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure"; }
