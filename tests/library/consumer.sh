@@ -59,7 +59,11 @@ if [ -n "$emulator" ]; then
 fi
 mkdir -p "$work/run"
 (cd "$work/run" && ${emulator:+"$emulator"} "$work/build/doc_examples$exe") || fail "doc examples"
-(cd "$work/run" && ${emulator:+"$emulator"} "$work/build/plugin_host$exe") || fail "plug-in"
+# The sanitizer runtime of GCC 12 misreads the dynamic TLS of a library
+# loaded with dlopen when it looks for leaks (its __tls_get_addr interceptor
+# assumes a glibc older than 2.25) and crashes at exit; the leak check stays.
+(cd "$work/run" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0 \
+  ${emulator:+"$emulator"} "$work/build/plugin_host$exe") || fail "plug-in"
 [ -f "$work/build/midpoints/midpoints.bat" ] || fail "midpoints.bat was not put beside the program"
 [ -z "$toolchain" ] || exit 0
 

@@ -47,6 +47,7 @@ int main() {
   const AnswerNothing answerNothing = PluginAnswerNothing;
   const LastWriteFault lastWriteFault = PluginLastWriteFault;
 #else
+  // Kept loaded until the end, as a program keeps its plug-ins.
   void* plugin = dlopen(TRANSFER_PLUGIN_FILE, RTLD_NOW | RTLD_LOCAL);
   if (plugin == nullptr) {
     std::printf("FAIL: dlopen: %s\n", dlerror());
@@ -96,8 +97,5 @@ int main() {
   Check(got == -1, "a missing file is not read", std::to_string(got));
 
   if (failures == 0) std::printf("plug-in: all checks passed\n");
-#if !defined(_WIN32)
-  dlclose(plugin);
-#endif
   return failures;
 }
