@@ -7,8 +7,9 @@
 #       the library's sources through FetchContent (no install)
 # The consumer is tests/library/consumer: the midpoints example, the code
 # examples of docs/library.md, and a shared object on the library that a
-# program loads (plugin/). Natively both run; for Windows the examples run
-# under the emulator (Wine) and midpoints is run by the batch-file test.
+# program loads (plugin/). Natively all of them run; for Windows the examples
+# and the plug-in run under the emulator (Wine) and midpoints is run by the
+# batch-file test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -59,7 +60,7 @@ if [ -n "$emulator" ]; then
 fi
 mkdir -p "$work/run"
 (cd "$work/run" && ${emulator:+"$emulator"} "$work/build/doc_examples$exe") || fail "doc examples"
-# The sanitizer runtime of GCC 12 misreads the dynamic TLS of a library
+# GCC 12's sanitizer runtime misreads the dynamic TLS of a library
 # loaded with dlopen when it looks for leaks (its __tls_get_addr interceptor
 # assumes a glibc older than 2.25) and crashes at exit; the leak check stays.
 (cd "$work/run" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0 \
