@@ -284,6 +284,15 @@ bool TempLineReader::HeaderRecord(TJGdata& g, const TempFields& t) {
        }},
   };
 
+  // The early leave below holds for every row.
+  static_assert([] {
+    for (const Row& row : kRows) {
+      const char16_t c = row.keyword[0];
+      if (!((c >= u'a' && c <= u'z') || c == u'#')) return false;
+    }
+    return true;
+  }());
+
   const std::u16string& f0 = t[0];
   if (f0.find(u"file=") != std::u16string::npos) {
     g.ZumenFile = TextFrom(f0, 5);
