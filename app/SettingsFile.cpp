@@ -18,14 +18,14 @@ double FiniteOrZero(double r) { return std::isfinite(r) ? r : 0; }
 }  // namespace
 
 void TForm1::OpenDatFile() {
-  Fmx = 50;
-  Fmy = 50;
-  col = 0;
-  ltp = 0;
-  wid = 0;
-  r1 = 10;
-  r2 = 0;
-  r3 = 0;
+  Fmx = kDefaultFmx;
+  Fmy = kDefaultFmy;
+  col = kDefaultCol;
+  ltp = kDefaultLtp;
+  wid = kDefaultWid;
+  r1 = kDefaultR1;
+  r2 = kDefaultR2;
+  r3 = kDefaultR3;
   if (!FileThere(DatFile)) return;
   std::optional<platform::TextLines> file;
   try {

@@ -16,6 +16,17 @@
 // The application title and the dialog's caption (U+FF0D is a full-width dash).
 inline constexpr char16_t kAppTitle[] = u"kx38－線分交点に円を作図";
 
+// The settings of a run without a settings file: the dialog's position, the
+// line colour, type and width, the three radii.
+inline constexpr int kDefaultFmx = 50;
+inline constexpr int kDefaultFmy = 50;
+inline constexpr int kDefaultCol = 0;
+inline constexpr int kDefaultLtp = 0;
+inline constexpr int kDefaultWid = 0;
+inline constexpr double kDefaultR1 = 10;
+inline constexpr double kDefaultR2 = 0;
+inline constexpr double kDefaultR3 = 0;
+
 // One crossing point that already has its circles.
 struct T1pField {
   double x = 0;
@@ -86,14 +97,14 @@ class TForm1 : public tk::TForm {
   std::u16string ExePath;  // the executable's folder, with its trailing separator
   std::u16string DatFile;
   bool OKflag = false;
-  int Fmx = 50;
-  int Fmy = 50;
-  int col = 0;
-  int ltp = 0;
-  int wid = 0;
-  double r1 = 10;
-  double r2 = 0;
-  double r3 = 0;
+  int Fmx = kDefaultFmx;
+  int Fmy = kDefaultFmy;
+  int col = kDefaultCol;
+  int ltp = kDefaultLtp;
+  int wid = kDefaultWid;
+  double r1 = kDefaultR1;
+  double r2 = kDefaultR2;
+  double r3 = kDefaultR3;
   // The crossing points that have their circles, with the duplicate test;
   // pnn counts them.
   TCrossPointSet pnt;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -47,13 +48,23 @@ bool IsTemporaryName(std::u16string_view name) {
 bool ReplaceFileContentWith(const std::u16string& path,
                             const std::function<bool(const ContentSink&)>& produce) {
   WriteFault fault = WriteFault::Other;
-  const bool ok = ReplaceThroughTemporary(path, produce, fault);
+  bool ok = false;
+  try {
+    ok = ReplaceThroughTemporary(path, produce, fault);
+  } catch (const std::bad_alloc&) {
+    fault = WriteFault::NoMemory;  // before anything was made: nothing changed
+  }
   lastWriteFault = ok ? WriteFault::None : fault;
   return ok;
 }
 
 bool ReplaceFileContent(const std::u16string& path, std::string_view bytes) {
-  return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
+  try {
+    return ReplaceFileContentWith(path, [bytes](const ContentSink& write) { return write(bytes); });
+  } catch (const std::bad_alloc&) {
+    lastWriteFault = WriteFault::NoMemory;
+    return false;
+  }
 }
 
 WriteFault LastWriteFault() { return lastWriteFault; }

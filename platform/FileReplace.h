@@ -13,7 +13,9 @@
 namespace platform {
 
 // True when path now holds the new content; otherwise sets fault to why not,
-// leaves path as it was and removes the temporary file.
+// leaves path as it was and removes the temporary file. It may throw
+// std::bad_alloc only before it makes the temporary file: once the rename is
+// made, nothing can fail, so true always means done.
 bool ReplaceThroughTemporary(const std::u16string& path,
                              const std::function<bool(const ContentSink&)>& produce,
                              WriteFault& fault);

@@ -23,6 +23,7 @@ bool DeleteFileAt(const std::u16string& path);
 
 // The same, trying again for up to patience while another program holds the
 // file (a scanner or sync client that let go in time never makes it fail).
+// A read-only file is kept, and refused at once: no wait frees it.
 bool DeleteFileWhenFree(const std::u16string& path, std::chrono::milliseconds patience);
 
 // Reads every byte of the file, letting others read but not write meanwhile.

@@ -12,7 +12,9 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "platform/BusyRetry.h"
 #include "platform/FileReplace.h"
@@ -105,11 +107,13 @@ bool DeleteFileAt(const std::u16string& path) {
 }
 
 // Nothing here holds a file against deletion the way Windows sharing does,
-// and the length rule of RemoveFile is not the program's own.
+// and the length rule of RemoveFile is not the program's own. A read-only
+// file stays, as on Windows.
 bool DeleteFileWhenFree(const std::u16string& path, std::chrono::milliseconds) {
   const std::optional<std::string> p = SystemPath(path);
   struct stat st {};
   if (!p || lstat(p->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode) && IsReadOnly(*p, st)) return false;
   return unlink(p->c_str()) == 0;
 }
 
@@ -268,25 +272,32 @@ bool ReplaceThroughTemporary(const std::u16string& path,
   const std::optional<std::string> p = SystemPath(path);
   if (!p) return false;
 
-  mode_t mode = 0666;
+  // A replaced file keeps its mode, as an editor's save keeps it; a new one
+  // gets what the umask leaves of read and write for all, as any program's
+  // new file does. The temporary file is made no more open than that.
+  std::optional<mode_t> keptMode;
   struct stat st {};
   if (stat(p->c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) || IsReadOnly(*p, st)) return failed(WriteFault::Denied);
-    mode = st.st_mode & 07777;
+    keptMode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
     return failed(FaultOf(errno));
   }
+  const mode_t createMode = keptMode ? (*keptMode & 0666) : 0666;
 
   // A short name of its own in the same folder: a long file name plus a
-  // suffix could pass the length limit of one name.
+  // suffix could pass the length limit of one name. Everything the rename
+  // and what follows it need is made here, so that nothing after the rename
+  // can fail for want of memory.
+  const std::string folder = FolderOf(*p);
   std::random_device rd;
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "kx38tmp%08x.tmp", static_cast<unsigned>(rd()));
-    temp = FolderOf(*p) + "/" + name;
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    temp = folder + "/" + name;
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (fd < 0 && errno != EEXIST) return failed(FaultOf(errno));
   }
   if (fd < 0) return false;
@@ -313,7 +324,8 @@ bool ReplaceThroughTemporary(const std::u16string& path,
   } catch (...) {
     failed(WriteFault::Other);
   }
-  if (ok && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) ok = failed(FaultOf(errno));
+  if (ok && keptMode && fchmod(fd, *keptMode) != 0) ok = failed(FaultOf(errno));
+  if (ok && fsync(fd) != 0) ok = failed(FaultOf(errno));
   if (close(fd) != 0 && ok) ok = failed(FaultOf(errno));
   if (ok && rename(temp.c_str(), p->c_str()) != 0) ok = failed(FaultOf(errno));
   if (!ok) {
@@ -323,7 +335,7 @@ bool ReplaceThroughTemporary(const std::u16string& path,
     return false;
   }
   // Make the rename itself durable; the content is in place either way.
-  const int dir = open(FolderOf(*p).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);

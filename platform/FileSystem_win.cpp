@@ -105,16 +105,29 @@ WriteFault FaultOf(DWORD error) {
   }
 }
 
+// One try at deleting a file. "Access denied" also answers a read-only
+// file, which no wait will free.
+TryResult TryDelete(const std::u16string& sysPath) {
+  if (DeleteFileW(Wide(sysPath))) return TryResult::Done;
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND) return TryResult::Done;
+  if (error == ERROR_ACCESS_DENIED) {
+    const DWORD attr = GetFileAttributesW(Wide(sysPath));
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_READONLY) != 0) {
+      return TryResult::Failed;
+    }
+  }
+  return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
+}
+
 // Deletes a file that is known to be there, trying again while it is held.
+// Without memory for the retries it tries once.
 bool DeleteHeldFile(const std::u16string& sysPath, std::chrono::milliseconds patience) {
-  return RetryWhileBusy(
-      [&] {
-        if (DeleteFileW(Wide(sysPath))) return TryResult::Done;
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) return TryResult::Done;
-        return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
-      },
-      FilePause(), patience);
+  try {
+    return RetryWhileBusy([&sysPath] { return TryDelete(sysPath); }, FilePause(), patience);
+  } catch (const std::bad_alloc&) {
+    return TryDelete(sysPath) == TryResult::Done;
+  }
 }
 
 class Handle {
@@ -360,21 +373,27 @@ bool ReplaceThroughTemporary(const std::u16string& path,
     fault = FaultOf(GetLastError());
   }
   // A scanner or sync client may hold the old file, or the one just written,
-  // for a moment: the rename waits for it.
-  ok = ok && RetryWhileBusy(
-                 [&] {
-                   if (MoveFileExW(Wide(temp), Wide(sys),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-                     return TryResult::Done;
-                   }
-                   const DWORD error = GetLastError();
-                   fault = FaultOf(error);
-                   // After the retries, a rename refused with "access denied"
-                   // was most likely refused because the file is open.
-                   if (error == ERROR_ACCESS_DENIED) fault = WriteFault::InUse;
-                   return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
-                 },
-                 FilePause());
+  // for a moment: the rename waits for it. The retries need memory; without
+  // it the temporary file goes as after any other failure.
+  try {
+    ok = ok && RetryWhileBusy(
+                   [&] {
+                     if (MoveFileExW(Wide(temp), Wide(sys),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                       return TryResult::Done;
+                     }
+                     const DWORD error = GetLastError();
+                     fault = FaultOf(error);
+                     // After the retries, a rename refused with "access denied"
+                     // was most likely refused because the file is open.
+                     if (error == ERROR_ACCESS_DENIED) fault = WriteFault::InUse;
+                     return HeldByAnother(error) ? TryResult::Busy : TryResult::Failed;
+                   },
+                   FilePause());
+  } catch (const std::bad_alloc&) {
+    ok = false;
+    fault = WriteFault::NoMemory;
+  }
   if (!ok && !DeleteHeldFile(temp, kBusyPatience)) {
     // A folder that became read-only meanwhile keeps the file: its content
     // at least goes, and a later run removes the empty file.

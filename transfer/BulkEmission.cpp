@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "transfer/EntityKinds.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
 
@@ -115,54 +116,7 @@ class BulkEmitter {
   // The index is public data; an entry naming no stored record is skipped
   // rather than read out of bounds.
   static bool Stored(const TJGdata& g, const TJwwEntNo& e) {
-    int count = 0;
-    switch (e.yn) {
-      case kKindLine:
-        count = g.EntLineN;
-        break;
-      case kKindCircle:
-        count = g.EntCircN;
-        break;
-      case kKindArc:
-        count = g.EntArcN;
-        break;
-      case kKindText:
-        count = g.EntTextN;
-        break;
-      case kKindPoint:
-        count = g.EntPntN;
-        break;
-      case kKindMark:
-        count = g.EntMarkN;
-        break;
-      case kKindDim:
-        count = g.EntDimN;
-        break;
-      case kKindSolid2:
-        count = g.EntSld2N;
-        break;
-      case kKindSolid3:
-        count = g.EntSld3N;
-        break;
-      case kKindSolid4:
-        count = g.EntSld4N;
-        break;
-      case kKindSolidC:
-        count = g.EntSldCN;
-        break;
-      case kKindSolidE:
-        count = g.EntSldEN;
-        break;
-      case kKindSolidO:
-        count = g.EntSldON;
-        break;
-      case kKindSolidG:
-        count = g.EntSldGN;
-        break;
-      default:
-        return false;
-    }
-    return e.no >= 0 && e.no < count;
+    return e.no >= 0 && e.no < EntityCount(g, e.yn);
   }
 
   // Curve number of the entity at walk position i, or 0 when it is no line.

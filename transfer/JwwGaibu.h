@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "transfer/CommandBatch.h"
 #include "transfer/CommandLines.h"
 
+class TCommandBatch;
 struct TempFields;
 
 struct TJwwEntAttr {

@@ -1,6 +1,7 @@
 // TJGdata's own structure: defaults, release, and the entity index.
 #include <vector>
 
+#include "transfer/EntityKinds.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TempLineReader.h"
 
@@ -74,36 +75,10 @@ void TJGdata::DataInit() {
 
   EntN = 0;
   Release(EntNo);
-  EntLineN = 0;
-  Release(EntLine);
-  EntCircN = 0;
-  Release(EntCirc);
-  EntArcN = 0;
-  Release(EntArc);
-  EntTextN = 0;
-  Release(EntText);
-  EntPntN = 0;
-  Release(EntPnt);
-  EntMarkN = 0;
-  Release(EntMark);
-  EntDimN = 0;
-  Release(EntDim);
-  EntBlkN = 0;
-  Release(EntBlk);
-  EntSld2N = 0;
-  Release(EntSld2);
-  EntSld3N = 0;
-  Release(EntSld3);
-  EntSld4N = 0;
-  Release(EntSld4);
-  EntSldCN = 0;
-  Release(EntSldC);
-  EntSldEN = 0;
-  Release(EntSldE);
-  EntSldON = 0;
-  Release(EntSldO);
-  EntSldGN = 0;
-  Release(EntSldG);
+  ForEachEntityKind(*this, [](int, auto& array, int& count) {
+    count = 0;
+    Release(array);
+  });
   t_MemN = 0;
   t_Mem.clear();
   t_PLineN = 0;
@@ -124,21 +99,7 @@ void TJGdata::DataFree() {
   Release(LayName);
   Release(IPoints);
   Release(EntNo);
-  Release(EntLine);
-  Release(EntCirc);
-  Release(EntArc);
-  Release(EntText);
-  Release(EntPnt);
-  Release(EntMark);
-  Release(EntDim);
-  Release(EntBlk);
-  Release(EntSld2);
-  Release(EntSld3);
-  Release(EntSld4);
-  Release(EntSldC);
-  Release(EntSldE);
-  Release(EntSldO);
-  Release(EntSldG);
+  ForEachEntityKind(*this, [](int, auto& array, int) { Release(array); });
   t_Mem.clear();
   Release(t_PLine);
   r_Fields.reset();

@@ -38,14 +38,9 @@ class TempLineReader {
   // The record of a line of four numbers: a segment, or the pending
   // dimension's line.
   static void SegmentRecord(TJGdata& g, double x1, double y1, double x2, double y2);
-  // A line of exactly four fields, each beginning with a digit, a sign or a
-  // point and made of those and 'e' or 'E' only, parted by U+0020 blanks and
-  // not ended by one: read as Tokenize and EntityRecord read it (such a line
-  // can be nothing but a segment), without the field table. False, having
-  // done nothing, for any other line.
+  // A plain segment line (PlainSegmentNumbers) taken as its segment, without
+  // the field table. False, having done nothing, for any other line.
   static bool PlainSegment(TJGdata& g, std::u16string_view line);
-  // The numbers of such a line into v; false for any other line.
-  static bool PlainSegmentNumbers(std::u16string_view line, double v[4]);
   // Any line but such a one: split into fields and taken as its record.
   static void GeneralLine(TJGdata& g, std::u16string_view line);
   // Reads the lines of the file fn into g in order: with read-ahead threads

@@ -6,7 +6,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TextScan.h"
-#include "transfer/TempLineReader.h"
+#include "transfer/PlainSegmentLine.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ void TTempReadAhead::ParseBatch(TempLineBatch& batch) const {
   batch.numbers.resize(batch.size());
   for (std::size_t k = 0; k < batch.size(); ++k) {
     PlainNumbers& n = batch.numbers[k];
-    n.plain = TempLineReader::PlainSegmentNumbers(batch.Line(k), n.v);
+    n.plain = PlainSegmentNumbers(batch.Line(k), n.v);
   }
 }
 

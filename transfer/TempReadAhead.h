@@ -19,7 +19,7 @@
 #include "platform/WorkCrew.h"
 
 // A line's four numbers where it is a plain segment line
-// (TempLineReader::PlainSegmentNumbers); plain is false for any other line.
+// (PlainSegmentNumbers); plain is false for any other line.
 struct PlainNumbers {
   double v[4];
   bool plain;

@@ -2,11 +2,14 @@
 // written as UTF-8 with a mark and CR LF.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/DialogRun.h"
+#include "platform/BusyRetry.h"
 
 namespace {
 
@@ -136,6 +139,29 @@ TEST(SettingsFile, WriteFailureLeavesNoFileAndDoesNotThrow) {
     EXPECT_NO_THROW(s.form.SaveDatFile());
     EXPECT_TRUE(std::filesystem::is_directory(s.run.DatPath()));
   }
+}
+
+// A settings file the user made read-only keeps its values: the refused save
+// neither deletes it nor waits for it as for a file someone holds.
+TEST(SettingsFile, AReadOnlyFileStaysWholeAndIsNotWaitedFor) {
+  namespace fs = std::filesystem;
+  SettingsForm s;
+  const std::string old = "120\r\n80\r\n3\r\n0\r\n25\r\n2.5\r\n0\r\n0\r\n";
+  s.run.WriteDat(old);
+  fs::permissions(s.run.DatPath(),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  std::vector<std::chrono::milliseconds> pauses;
+  platform::Pause real =
+      platform::ExchangeFilePause([&pauses](std::chrono::milliseconds d) { pauses.push_back(d); });
+  s.form.OpenDatFile();
+  s.form.Fmx = 300;
+  s.form.SaveDatFile();
+  platform::ExchangeFilePause(std::move(real));
+  std::error_code ec;
+  fs::permissions(s.run.DatPath(), fs::perms::owner_write, fs::perm_options::add, ec);
+  EXPECT_EQ(s.run.Dat(), old);
+  EXPECT_TRUE(pauses.empty());
 }
 
 }  // namespace

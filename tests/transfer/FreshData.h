@@ -15,6 +15,31 @@ inline int KindCountSum(const TJGdata& g) {
          g.EntSldGN;
 }
 
+// The writer's state as S_Init leaves it (and a fresh object has it): every
+// attribute to be written anew, the host's defaults as the last written.
+inline void ExpectWriterDefaults(TJGdata& g) {
+  using A = TJGdataTestAccess;
+  using testing_support::Narrow;
+  for (bool* f : {&A::FlgLGrp(g), &A::FlgLay(g), &A::FlgCol(g), &A::FlgLtp(g), &A::FlgWid(g),
+                  &A::FlgMjs(g), &A::FlgMbs(g), &A::FlgFont(g), &A::FlgPCol(g), &A::FlgSCol(g)})
+    EXPECT_TRUE(*f);
+  EXPECT_EQ(A::LGrp(g), 0);
+  EXPECT_EQ(A::Lay(g), 0);
+  EXPECT_EQ(A::Col(g), 1);
+  EXPECT_EQ(A::Ltp(g), 1);
+  EXPECT_EQ(A::Wid(g), 0);
+  EXPECT_EQ(A::Mjs(g), 1);
+  EXPECT_EQ(A::MjsW(g), 2.0);
+  EXPECT_EQ(A::MjsH(g), 2.0);
+  EXPECT_EQ(A::MjsD(g), 0.0);
+  EXPECT_EQ(A::MjsC(g), 1);
+  EXPECT_EQ(A::Mbs(g), 0);
+  EXPECT_EQ(A::Font(g), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>") << Narrow(A::Font(g));
+  EXPECT_EQ(A::Font(g).size(), 9u);
+  EXPECT_EQ(A::PtCol(g), 1);
+  EXPECT_EQ(A::SlCol(g), 0);
+}
+
 // Every default a fresh object and DataInit promise.
 inline void ExpectDefaults(TJGdata& g) {
   using A = TJGdataTestAccess;
@@ -67,28 +92,12 @@ inline void ExpectDefaults(TJGdata& g) {
   EXPECT_EQ(g.IPointN, 0);
   EXPECT_FALSE(g.WidF);
 
-  for (bool* f : {&A::FlgLGrp(g), &A::FlgLay(g), &A::FlgCol(g), &A::FlgLtp(g), &A::FlgWid(g),
-                  &A::FlgMjs(g), &A::FlgMbs(g), &A::FlgFont(g), &A::FlgPCol(g), &A::FlgSCol(g)})
-    EXPECT_TRUE(*f);
+  ExpectWriterDefaults(g);
   EXPECT_EQ(A::IPNo(g), 0);
-  EXPECT_EQ(A::LGrp(g), 0);
-  EXPECT_EQ(A::Lay(g), 0);
-  EXPECT_EQ(A::Col(g), 1);
-  EXPECT_EQ(A::Ltp(g), 1);
-  EXPECT_EQ(A::Wid(g), 0);
-  EXPECT_EQ(A::Mjs(g), 1);
-  EXPECT_EQ(A::MjsW(g), 2.0);
-  EXPECT_EQ(A::MjsH(g), 2.0);
-  EXPECT_EQ(A::MjsD(g), 0.0);
-  EXPECT_EQ(A::MjsC(g), 1);
-  EXPECT_EQ(A::Mbs(g), 0);
-  EXPECT_EQ(A::Font(g), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>") << Narrow(A::Font(g));
   EXPECT_EQ(A::Attr(g), 0);
   EXPECT_EQ(A::CrvNo(g), 0);
   EXPECT_FALSE(A::CrvFl(g));
   EXPECT_FALSE(A::DimFl(g));
-  EXPECT_EQ(A::PtCol(g), 1);
-  EXPECT_EQ(A::SlCol(g), 0);
 
   const TJwwEntLine& s = g.EntSunLine;
   EXPECT_EQ(s.att.IPNo, 0);

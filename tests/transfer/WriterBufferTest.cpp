@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "WriterTestSupport.h"
 #include "platform/FileSystem.h"
+#include "transfer/FreshData.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/TJGdataTestAccess.h"
 
@@ -70,23 +71,7 @@ TEST(WriterBuffer, InitResetsWriterStateOnly) {
 
   g.S_Init();
 
-  EXPECT_TRUE(A::FlgLGrp(g) && A::FlgLay(g) && A::FlgCol(g) && A::FlgLtp(g) && A::FlgWid(g) &&
-              A::FlgMjs(g) && A::FlgMbs(g) && A::FlgFont(g) && A::FlgPCol(g) && A::FlgSCol(g));
-  EXPECT_EQ(A::LGrp(g), 0);
-  EXPECT_EQ(A::Lay(g), 0);
-  EXPECT_EQ(A::Col(g), 1);
-  EXPECT_EQ(A::Ltp(g), 1);
-  EXPECT_EQ(A::Wid(g), 0);
-  EXPECT_EQ(A::Mjs(g), 1);
-  EXPECT_EQ(A::MjsW(g), 2.0);
-  EXPECT_EQ(A::MjsH(g), 2.0);
-  EXPECT_EQ(A::MjsD(g), 0.0);
-  EXPECT_EQ(A::MjsC(g), 1);
-  EXPECT_EQ(A::Mbs(g), 0);
-  EXPECT_TRUE(A::Font(g) == u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
-  EXPECT_EQ(A::Font(g).size(), 9u);
-  EXPECT_EQ(A::PtCol(g), 1);
-  EXPECT_EQ(A::SlCol(g), 0);
+  data_test::ExpectWriterDefaults(g);
   // The reader's one-shot state and both buffers are not the writer's.
   EXPECT_EQ(A::IPNo(g), 3);
   EXPECT_EQ(A::Attr(g), 4);
