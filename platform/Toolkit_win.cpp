@@ -9,6 +9,7 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <string>
@@ -207,6 +208,7 @@ class FormWin final : public tk::FormPeer {
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override;
   void ShowAndRun() override;
   void RunBusy(const std::function<void()>& work) override;
+  bool StopAsked() const override { return stopAsked_.load(std::memory_order_relaxed); }
 
  private:
   struct Child {
@@ -235,6 +237,7 @@ class FormWin final : public tk::FormPeer {
   bool hasDefault_ = false;
   bool closing_ = false;
   bool busy_ = false;
+  std::atomic<bool> stopAsked_{false};
   HWND focusWhenInactive_ = nullptr;
 };
 
@@ -359,7 +362,13 @@ void FormWin::MoveTo(int left, int top) {
 }
 
 void FormWin::Close() {
-  if (closing_ || busy_ || !hwnd_) return;
+  // A close while the run works asks it to stop; the window closes when it
+  // has, as it would have anyway.
+  if (busy_) {
+    stopAsked_.store(true, std::memory_order_relaxed);
+    return;
+  }
+  if (closing_ || !hwnd_) return;
   closing_ = true;
   // The window goes even if the close handler throws.
   struct DestroyOnExit {
@@ -424,6 +433,17 @@ bool IsInput(UINT msg) {
          (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK);
 }
 
+// Escape, or Alt+F4, as the busy loop sees it. The disabled window has no
+// focused control, so the keys come as WM_SYSKEYDOWN to it; WM_KEYDOWN is
+// taken as well. A press this short may fall between two reads of the
+// key's state by the work; its message does not.
+bool AsksToStop(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  if (msg.wParam == VK_ESCAPE) return true;
+  const bool alt = (msg.lParam & (LPARAM{1} << 29)) != 0;
+  return msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && alt;
+}
+
 // The work runs on a thread of its own while this thread, the window's, waits
 // for it in a message loop: Windows takes a window whose thread has not
 // asked for messages for five seconds for hung, covers it with a ghost
@@ -431,8 +451,11 @@ bool IsInput(UINT msg) {
 // temporary file behind. The loop dispatches what the system and other
 // programs send (repaints, the status texts the work sets from its thread,
 // WM_NULL probes) and drops input; the window is disabled as well, so that
-// no click, key or close reaches the form and nothing re-enters it.
+// no click, key or close reaches the form and nothing re-enters it. Escape,
+// Alt+F4 and a close (WM_CLOSE from the taskbar or another program) only
+// ask the work to stop (StopAsked).
 void FormWin::RunBusy(const std::function<void()>& work) {
+  if (!busy_) stopAsked_.store(false, std::memory_order_relaxed);
   if (!hwnd_ || busy_) {
     work();
     return;
@@ -477,7 +500,10 @@ void FormWin::RunBusy(const std::function<void()>& work) {
         quitCode = static_cast<int>(msg.wParam);
         continue;
       }
-      if (IsInput(msg.message)) continue;
+      if (IsInput(msg.message)) {
+        if (AsksToStop(msg)) stopAsked_.store(true, std::memory_order_relaxed);
+        continue;
+      }
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
