@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Escape during a long run (a grid whose every segment is there eight times
-# over): one real key press, as short as a user's, stops the run. The
+# over): one real key press, as short as a user's, stops the run; Alt+F4,
+# which closes the window, does the same. The
 # transfer file stays byte for byte as it was, no temporary file is left,
 # the settings are written, the message says that the run was stopped and
 # the drawing not changed, and the window closes.
-#   escape.sh KX38_EXE INSPECT_EXE RUNDIR
+#   escape.sh KX38_EXE INSPECT_EXE RUNDIR [KEY]   (KEY: Escape, or alt+F4)
 set -euo pipefail
 exe=$1
 inspect_exe=$2
 run=$3
+key=${4:-Escape}
 source "$run/env" 2>/dev/null  # bash itself warns about the private locale
 
 source "$(dirname "$0")/app-control.sh"
@@ -41,7 +43,7 @@ kill -0 "$app_pid" 2>/dev/null || fail "the run ended before Escape: too short t
 [ "$(wine "$inspect_exe" message </dev/null 2>/dev/null | tr -d '\r')" = "" ] ||
   fail "a message came before Escape"
 pressed=$(date +%s%N)
-xdotool key Escape
+xdotool key "$key"
 text=""
 for _ in $(seq 1 100); do
   text=$(wine "$inspect_exe" message </dev/null 2>/dev/null | tr -d '\r' || true)
@@ -50,8 +52,8 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 told=$(( ($(date +%s%N) - pressed) / 1000000 ))
-[ -n "$text" ] || fail "no message appeared after Escape"
-printf '%s\n(%d ms after Escape, with the look-ups of the message)\n' "$text" "$told"
+[ -n "$text" ] || fail "no message appeared after $key"
+printf '%s\n(%d ms after %s, with the look-ups of the message)\n' "$text" "$told" "$key"
 grep -q '中止しました' <<<"$text" || fail "the message does not say the run was stopped"
 grep -q '図面は変更されていません' <<<"$text" || fail "the message does not say the drawing is unchanged"
 xdotool key Return
