@@ -38,8 +38,17 @@ wait_dialog
 touch "$run/escape.before-ok"
 sleep 1.1  # the settings file, if written, is then newer by the clock's second
 xdotool key --delay 80 Tab Tab Return  # Enter in the width box: OK
-sleep 1.5
-kill -0 "$app_pid" 2>/dev/null || fail "the run ended before Escape: too short to stop"
+# The key goes in once the status line shows the scan at work.
+scanning=""
+for _ in $(seq 1 100); do
+  kill -0 "$app_pid" 2>/dev/null || fail "the run ended before $key: too short to stop"
+  if wine "$inspect_exe" dialog </dev/null 2>/dev/null | grep -q '交点計算中'; then
+    scanning=yes
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$scanning" ] || fail "the status line never showed the scan"
 [ "$(wine "$inspect_exe" message </dev/null 2>/dev/null | tr -d '\r')" = "" ] ||
   fail "a message came before Escape"
 pressed=$(date +%s%N)
