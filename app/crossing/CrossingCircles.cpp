@@ -109,6 +109,9 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   // enough to repay them.
   CrossScanOptions options;
   options.keysWanted = &keysWanted;
+  // A long search between two outer steps (a stack of copies) ends early,
+  // and the next outer step throws.
+  if (steps.stopWanted) options.stopWanted = steps.stopWanted;
   ScanCrossingsKeyed(
       g.EntLine, n, onOuterStep,
       [&](double px, double py, const TCrossPointSet::Key& key) {

@@ -23,15 +23,15 @@ std::vector<double> CircleRadii(double R1, double R2, double R3);
 // left empty.
 struct CrossingSteps {
   // Each outer segment index, in order, before any of its crossings is kept.
-  std::function<void(int i)> onOuterStep;
+  std::function<void(int i)> onOuterStep = {};
   // Once the scan has ended, before the circles still to come are written.
-  std::function<void()> onWriting;
+  std::function<void()> onWriting = {};
   // Asked on the calling thread, often enough that a run stops within a few
   // milliseconds (at each outer step, every few thousand crossings, every
   // slice of circles), from the start of the scan until the last circle is
   // written. True stops the run: WriteCrossingCircles throws
   // CrossingStopped once every thread has ended.
-  std::function<bool()> stopWanted;
+  std::function<bool()> stopWanted = {};
 };
 
 // The run was stopped through CrossingSteps::stopWanted.
