@@ -56,6 +56,7 @@ bool TForm1::RunGaibuSteps() {
   // close of the window drops the answer: the host's file stays as it was.
   const auto stopWanted = [this] { return StopWanted(); };
   steps.stopWanted = stopWanted;
+  steps.stopSignalled = [this] { return BusyStopAsked(); };
   steps.onOuterStep = [&](int i) {
     // The first and last step always show; between them at most one per
     // interval.

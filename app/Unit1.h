@@ -101,8 +101,11 @@ class TForm1 : public tk::TForm {
   int pnn = 0;
   // Spaces out the status repaints of the scan; tests give it their clock.
   TRepaintThrottle StatusThrottle;
-  // Spaces out the reads of the Escape key during a run likewise.
-  TRepaintThrottle EscapeThrottle;
+  // Spaces out the reads of the Escape key during a run likewise, but with
+  // at most 8 asks between two reads of the clock: one ask may follow a long
+  // search (a stack of copies of one segment), and 64 of those would hold
+  // the key back for a second.
+  TRepaintThrottle EscapeThrottle{8};
   // The last run was stopped by the user (Escape held or pressed, or the
   // window closed) before its answer was in place.
   bool RunStopped = false;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -21,6 +22,7 @@
 #include "platform/Keyboard.h"
 #include "platform/ThreadPlan.h"
 #include "platform/Toolkit_headless.h"
+#include "platform/WorkCrew.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ std::vector<TJwwEntLine> Stack(int copies) {
 void BM_EscapeEndsTheRun(benchmark::State& state, const std::vector<TJwwEntLine>& lines) {
   const auto cores = static_cast<unsigned>(state.range(0));
   const auto delay = std::chrono::milliseconds(state.range(1));
+  const bool windowReads = state.range(2) != 0;
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("kx38-escape-" + std::to_string(rd()));
   fs::create_directories(dir);
@@ -86,8 +89,17 @@ void BM_EscapeEndsTheRun(benchmark::State& state, const std::vector<TJwwEntLine>
     form.Edit2->SetText(u"0.1");
     const Clock::time_point press = Clock::now() + delay;
     pressAt = press.time_since_epoch().count();
+    // The window's thread, which reads the key while the run works (on
+    // Windows, every 20 ms); without it, only the run's own reads.
+    tk::HeadlessFormPeer& window = *toolkit.LastForm();
+    platform::TWorker windowThread([&] {
+      if (!windowReads) return;
+      std::this_thread::sleep_until(press);
+      window.SignalStop();
+    });
     form.Button1->Click();
     const Clock::time_point end = Clock::now();
+    windowThread.Join();
     if (end < press) {
       state.SkipWithError("the run ended before the key went down");
       break;
@@ -104,9 +116,12 @@ void BM_EscapeEndsTheRun(benchmark::State& state, const std::vector<TJwwEntLine>
   fs::remove_all(dir, ec);
 }
 
-// Cores, and how far into the run (from OK) the key goes down, in ms.
+// Cores, how far into the run (from OK) the key goes down, in ms, and
+// whether the window's thread reads it too (1) or only the run (0).
 void Plans(benchmark::internal::Benchmark* b, int delayMs) {
-  for (const int cores : {1, 2, 4, 8}) b->Args({cores, delayMs});
+  for (const int window : {1, 0}) {
+    for (const int cores : {1, 2, 4, 8}) b->Args({cores, delayMs, window});
+  }
   b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
@@ -123,9 +138,6 @@ BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, hatch400k, Hatch(400000))->Apply([](auto*
 });
 BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, stack30k, Stack(30000))->Apply([](auto* b) {
   Plans(b, 500);
-});
-BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, stack30kLate, Stack(30000))->Apply([](auto* b) {
-  Plans(b, 2000);
 });
 
 }  // namespace

@@ -144,7 +144,8 @@ class FormPeer {
   // exception from work is passed on once the window takes input again.
   virtual void RunBusy(const std::function<void()>& work) = 0;
   // Whether the user has asked, since RunBusy began, that its work stop:
-  // Escape pressed on the window or the window asked to close. Safe on any
+  // Escape pressed on the window (or held, where the window's thread reads
+  // the key while it waits) or the window asked to close. Safe on any
   // thread; the work polls it.
   virtual bool StopAsked() const = 0;
   // A plain modal message box: no icon, one OK button, centred on the screen.

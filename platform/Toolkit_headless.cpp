@@ -38,7 +38,7 @@ void HeadlessFormPeer::MoveTo(int left, int top) {
 
 void HeadlessFormPeer::Close() {
   if (busy_) {
-    stopAsked_ = true;
+    SignalStop();
     return;
   }
   // A close handler that closes again must not run itself a second time.
@@ -61,14 +61,14 @@ void HeadlessFormPeer::RunBusy(const std::function<void()>& work) {
     ~Reset() { flag = before; }
   } reset{busy_, busy_};
   busy_ = true;
-  stopAsked_ = false;
+  stopAsked_.store(false, std::memory_order_relaxed);
   work();
 }
 
 void HeadlessFormPeer::PressEnter() { FireButton(true); }
 void HeadlessFormPeer::PressEscape() {
   if (busy_) {
-    stopAsked_ = true;
+    SignalStop();
     return;
   }
   FireButton(false);

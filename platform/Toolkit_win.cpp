@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Keyboard.h"
 #include "platform/WindowPlacement.h"
 
 namespace platform {
@@ -486,9 +487,14 @@ void FormWin::RunBusy(const std::function<void()>& work) {
   bool quit = false;
   int quitCode = 0;
   for (;;) {
-    const DWORD woke =
-        MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    // Every few milliseconds the key is read here too: Escape held stops
+    // the run even while its threads are deep in a search.
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (woke == WAIT_OBJECT_0) break;
+    if (woke == WAIT_TIMEOUT) {
+      if (EscapeKeyDown()) stopAsked_.store(true, std::memory_order_relaxed);
+      continue;
+    }
     if (woke != WAIT_OBJECT_0 + 1) {  // the wait itself failed: just wait
       WaitForSingleObject(done, INFINITE);
       break;

@@ -106,6 +106,10 @@ void Replay(const Block& b, const Reports& r) {
 bool CallerStops(const CrossScanOptions& options) {
   return options.stopWanted && options.stopWanted();
 }
+// Whether a worker is to end the block it searches.
+bool WorkerStops(const CrossScanOptions& options) {
+  return options.stopSignalled && options.stopSignalled();
+}
 
 void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps,
               int blockCrossings, const CrossScanOptions& options) {
@@ -146,8 +150,9 @@ bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int block
   platform::TWorkCrew<BlockJob> crew(threads - 1, kBlocksInFlight, [&](BlockJob& job, int lane) {
     Block& b = *job.block;
     const bool worker = lane < crew.Threads();
-    FillBlock(finders[static_cast<size_t>(lane)], tree, job.first, job.end, blockCrossings, b,
-              [&] { return worker ? crew.Stopping() : CallerStops(options); });
+    FillBlock(finders[static_cast<size_t>(lane)], tree, job.first, job.end, blockCrossings, b, [&] {
+      return worker ? crew.Stopping() || WorkerStops(options) : CallerStops(options);
+    });
     steps.store(
         NextBlockSteps(b, steps.load(std::memory_order_relaxed), blockSteps, blockCrossings),
         std::memory_order_relaxed);

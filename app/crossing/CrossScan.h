@@ -47,6 +47,9 @@ struct CrossScanOptions {
   // itself; true ends the block early, and onOuterStep is then to end the
   // scan by throwing. Empty: never.
   std::function<bool()> stopWanted = {};
+  // The same for the scan's other threads: safe on any thread, it tells
+  // them to end their blocks early, and onOuterStep then ends the scan.
+  std::function<bool()> stopSignalled = {};
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,

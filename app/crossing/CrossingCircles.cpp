@@ -112,6 +112,7 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   // A long search between two outer steps (a stack of copies) ends early,
   // and the next outer step throws.
   if (steps.stopWanted) options.stopWanted = steps.stopWanted;
+  if (steps.stopSignalled) options.stopSignalled = steps.stopSignalled;
   ScanCrossingsKeyed(
       g.EntLine, n, onOuterStep,
       [&](double px, double py, const TCrossPointSet::Key& key) {

@@ -32,6 +32,10 @@ struct CrossingSteps {
   // written. True stops the run: WriteCrossingCircles throws
   // CrossingStopped once every thread has ended.
   std::function<bool()> stopWanted = {};
+  // Safe on any thread: whether a stop has been signalled from outside the
+  // run (the window's thread). The engine's other threads ask it, so that
+  // a long search on one of them ends early too; empty: never.
+  std::function<bool()> stopSignalled = {};
 };
 
 // The run was stopped through CrossingSteps::stopWanted.
