@@ -221,6 +221,9 @@ class FormWin final : public tk::FormPeer {
 
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  // Dispatches what is not input until the worker of RunBusy has ended or
+  // the time is up.
+  void WaitForWorker(DWORD ms);
   RECT WindowRect() const;
   const Child* Find(HWND h) const;
   tk::TButton* ButtonFor(int id) const;
@@ -239,6 +242,7 @@ class FormWin final : public tk::FormPeer {
   bool closing_ = false;
   bool busy_ = false;
   std::atomic<bool> stopAsked_{false};
+  HANDLE busyDone_ = nullptr;  // set by the worker of RunBusy as it ends
   HWND focusWhenInactive_ = nullptr;
 };
 
@@ -483,6 +487,7 @@ void FormWin::RunBusy(const std::function<void()>& work) {
     return;
   }
   busy_ = true;
+  busyDone_ = done;
   const BOOL wasEnabled = !EnableWindow(hwnd_, FALSE);
   bool quit = false;
   int quitCode = 0;
@@ -515,11 +520,33 @@ void FormWin::RunBusy(const std::function<void()>& work) {
     }
   }
   worker.join();
+  busyDone_ = nullptr;
   CloseHandle(done);
   if (wasEnabled && hwnd_) EnableWindow(hwnd_, TRUE);
   busy_ = false;
   if (quit) PostQuitMessage(quitCode);
   if (failure) std::rethrow_exception(failure);
+}
+
+void FormWin::WaitForWorker(DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (!busyDone_ || now >= end) return;
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &busyDone_, static_cast<DWORD>(end - now),
+                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke != WAIT_OBJECT_0 + 1) return;  // ended, timed out or failed
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {  // for RunBusy's loop, which keeps it
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      if (IsInput(msg.message)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
 }
 
 const FormWin::Child* FormWin::Find(HWND h) const {
@@ -593,6 +620,15 @@ LRESULT FormWin::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CLOSE:  // close box, system menu, Alt+F4
       Close();
+      return 0;
+    case WM_ENDSESSION:
+      // The session ends, and the process with it once this returns: a run
+      // still working is stopped and waited for, a few seconds at most, so
+      // that its temporary file goes and the host's file stays as it was.
+      if (wp && busy_) {
+        stopAsked_.store(true, std::memory_order_relaxed);
+        WaitForWorker(5000);
+      }
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

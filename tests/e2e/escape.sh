@@ -5,7 +5,9 @@
 # transfer file stays byte for byte as it was, no temporary file is left,
 # the settings are written, the message says that the run was stopped and
 # the drawing not changed, and the window closes.
-#   escape.sh KX38_EXE INSPECT_EXE RUNDIR [KEY]   (KEY: Escape, or alt+F4)
+# The session ending meanwhile (wineboot --end-session) stops it too: the
+# process ends then, with the transfer file as it was and no temporary file.
+#   escape.sh KX38_EXE INSPECT_EXE RUNDIR [KEY]   (KEY: Escape, alt+F4 or end-session)
 set -euo pipefail
 exe=$1
 inspect_exe=$2
@@ -52,6 +54,15 @@ done
 [ "$(wine "$inspect_exe" message </dev/null 2>/dev/null | tr -d '\r')" = "" ] ||
   fail "a message came before Escape"
 pressed=$(date +%s%N)
+if [ "$key" = end-session ]; then
+  wine wineboot --end-session </dev/null >/dev/null 2>&1 || fail "the session did not end"
+  wait_exit
+  cmp -s "$dir/JWC_TEMP.TXT" "$run/escape.orig-temp" || fail "the transfer file changed"
+  left=$(find "$dir" -maxdepth 1 -name 'kx38tmp*.tmp')
+  [ -z "$left" ] || fail "a temporary file was left: $left"
+  echo "PASS: end of session"
+  exit 0
+fi
 xdotool key "$key"
 text=""
 for _ in $(seq 1 100); do
