@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Escape during a long run (a grid whose every segment is there eight times
 # over): one real key press, as short as a user's, stops the run; Alt+F4,
-# which closes the window, does the same. The
-# transfer file stays byte for byte as it was, no temporary file is left,
-# the settings are written, the message says that the run was stopped and
-# the drawing not changed, and the window closes.
+# which closes the window, does the same. The transfer file stays byte for
+# byte as it was, no temporary file is left, the settings are written, the
+# message says that the run was stopped and the drawing not changed, and the
+# window closes.
 # The session ending meanwhile (wineboot --end-session) stops it too: the
 # process ends then, with the transfer file as it was and no temporary file.
 #   escape.sh KX38_EXE INSPECT_EXE RUNDIR [KEY]   (KEY: Escape, alt+F4 or end-session)
