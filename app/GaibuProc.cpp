@@ -1,5 +1,4 @@
 #include "app/Unit1.h"
-#include "app/crossing/CircleOutput.h"
 #include "app/crossing/CrossingCircles.h"
 #include "platform/FileSystem.h"
 #include "transfer/StreamedSave.h"
@@ -12,11 +11,20 @@ bool TForm1::RunGaibuProc() {
   // only the form's fields, JG and the status line. The reason a save failed
   // is kept per thread, so it is taken where the save ran.
   bool saved = false;
+  RunStopped = false;
   RunBusy([this, &saved] {
     saved = RunGaibuSteps();
     SaveFault = platform::LastWriteFault();
   });
   return saved;
+}
+
+bool TForm1::StopWanted() {
+  if (RunStopped) return true;
+  // A press between two reads of the key reaches the window as a message;
+  // the key held down is read here, as the bulk re-emission reads it.
+  if (BusyStopAsked() || (EscapeThrottle.StepDue(false) && EscPressed())) RunStopped = true;
+  return RunStopped;
 }
 
 bool TForm1::RunGaibuSteps() {
@@ -44,6 +52,11 @@ bool TForm1::RunGaibuSteps() {
   const int n = g.EntLineN;
   const std::u16string total = IntToText(n);
   CrossingSteps steps;
+  // From the start of the scan until the answer is in place, Escape or a
+  // close of the window drops the answer: the host's file stays as it was.
+  const auto stopWanted = [this] { return StopWanted(); };
+  steps.stopWanted = stopWanted;
+  steps.stopSignalled = [this] { return BusyStopAsked(); };
   steps.onOuterStep = [&](int i) {
     // The first and last step always show; between them at most one per
     // interval.
@@ -57,6 +70,11 @@ bool TForm1::RunGaibuSteps() {
   // The engine starts the stream for a large answer, which then goes to the
   // disk as it is made; it replaces the file only once it is complete.
   TStreamedSave save(g, ExePath + u"JWC_TEMP.TXT", false);
-  pnn = WriteCrossingCircles(g, Radii, pnt, steps, save);
-  return save.Commit();
+  try {
+    pnn = WriteCrossingCircles(g, Radii, pnt, steps, save);
+  } catch (const CrossingStopped&) {
+    return false;  // the stream's file goes with save
+  }
+  if (StopWanted()) return false;
+  return save.Commit(stopWanted);
 }

@@ -16,6 +16,9 @@ class TRepaintThrottle {
 
   TRepaintThrottle() : clock_(SteadyMs) {}
   explicit TRepaintThrottle(Clock clock) : clock_(std::move(clock)) {}
+  // With StepDue's stride held to mostStride steps: where a step may take
+  // long after fast ones, a read of the clock waits at most that many.
+  explicit TRepaintThrottle(int mostStride) : clock_(SteadyMs), mostStride_(mostStride) {}
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
   // True when a text should be painted now: always when `always` is set (the
@@ -32,7 +35,7 @@ class TRepaintThrottle {
     if (!always && ++skipped_ < stride_) return false;
     skipped_ = 0;
     const int64_t now = clock_();
-    stride_ = read_ && now - lastRead_ < 1 ? std::min(stride_ * 2, kMostStride) : 1;
+    stride_ = read_ && now - lastRead_ < 1 ? std::min(stride_ * 2, mostStride_) : 1;
     read_ = true;
     lastRead_ = now;
     return DueAt(now, always);
@@ -52,6 +55,7 @@ class TRepaintThrottle {
   }
 
   Clock clock_;
+  int mostStride_ = kMostStride;
   bool started_ = false;
   int64_t last_ = 0;
   // StepDue's: steps since the clock was last read, and how many to skip.

@@ -16,6 +16,10 @@ const char16_t kReadFailedMessage[] =
     u"図面は変更されていません。他のプログラムが JWC_TEMP.TXT を使用中でないか確かめてから、"
     u"もう一度実行して下さい。";
 
+const char16_t kStoppedMessage[] =
+    u"Esc キーまたはウィンドウを閉じる操作により、処理を中止しました。\n"
+    u"図面は変更されていません。入力した値は保存しました。";
+
 const char16_t kRunFailedMessage[] =
     u"処理中にエラーが発生したため、結果を書き込めませんでした。\n"
     u"図面は変更されていません。";

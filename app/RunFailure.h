@@ -14,5 +14,7 @@ std::u16string SaveFailureMessage(platform::WriteFault fault);
 extern const char16_t kOutOfMemoryMessage[];
 // The message for OK on a transfer file that could not be read whole.
 extern const char16_t kReadFailedMessage[];
+// The message for a run the user stopped (Escape, or closing the window).
+extern const char16_t kStoppedMessage[];
 // The message for a run that failed in any other way.
 extern const char16_t kRunFailedMessage[];

@@ -293,24 +293,28 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
   if (OKflag && JG) {
     // When the drawing cannot be changed the user hears why, and the run
-    // ends as Cancel would: the transfer file and the settings as they were.
+    // ends as Cancel would: the transfer file and the settings as they were;
+    // but a run the user stopped keeps the values confirmed with OK.
     std::u16string failure;
+    bool stopped = false;
     try {
       if (TempUnread) {
         failure = kReadFailedMessage;
       } else if (!RunGaibuProc()) {
-        failure = SaveFailureMessage(SaveFault);
+        stopped = RunStopped;
+        failure = stopped ? kStoppedMessage : SaveFailureMessage(SaveFault);
       }
     } catch (const std::bad_alloc&) {
       failure = kOutOfMemoryMessage;
     } catch (const std::exception&) {
       failure = kRunFailedMessage;
     }
-    if (failure.empty()) {
+    if (failure.empty() || stopped) {
       Fmx = Left();
       Fmy = Top();
       SaveDatFile();
-    } else {
+    }
+    if (!failure.empty()) {
       // What the run held goes first, so that the message itself has memory.
       pnt.Clear();
       JG.reset();

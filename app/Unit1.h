@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/RepaintThrottle.h"
-#include "app/crossing/CrossPointSet.h"
+#include "app/crossing/CrossingCircles.h"
 #include "platform/FileSystem.h"
 #include "platform/Toolkit.h"
 #include "transfer/JwwGaibu.h"
@@ -89,7 +89,8 @@ class TForm1 : public tk::TForm {
 
   // --- the transformation --------------------------------------------------------
   // True when the answer is in place; false when it could not be written
-  // (the transfer file is then as it was, and SaveFault says why).
+  // (the transfer file is then as it was, and SaveFault says why) or the
+  // user stopped the run first (RunStopped).
   bool RunGaibuProc();
 
   // --- state (public so that tests can look in) ----------------------------------
@@ -111,6 +112,14 @@ class TForm1 : public tk::TForm {
   int pnn = 0;
   // Spaces out the status repaints of the scan; tests give it their clock.
   TRepaintThrottle StatusThrottle;
+  // Spaces out the reads of the Escape key during a run likewise, but with
+  // at most 8 asks between two reads of the clock: one ask may follow a long
+  // search (a stack of copies of one segment), and 64 of those would hold
+  // the key back for a second.
+  TRepaintThrottle EscapeThrottle{8};
+  // The last run was stopped by the user (Escape held or pressed, or the
+  // window closed) before its answer was in place.
+  bool RunStopped = false;
   std::unique_ptr<TJGdata> JG;
   // The transfer file is there but could not be read whole: OK then changes
   // nothing and says so, since an answer made from no drawing would replace
@@ -125,6 +134,9 @@ class TForm1 : public tk::TForm {
   // RunGaibuProc's work, run while the window keeps answering (RunBusy);
   // true when the answer is in place.
   bool RunGaibuSteps();
+  // Whether the user has asked the run to stop; once true, stays true for
+  // the run. Asked often on the run's thread.
+  bool StopWanted();
 
   // The output radii of one run: the entered ones, scaled unless "bz", and
   // those of them that each point gets a circle for (CircleRadii).

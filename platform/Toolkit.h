@@ -134,14 +134,20 @@ class FormPeer {
   // window reachable (ReachablePosition, WindowPlacement.h): the position is
   // used only when enough of the title bar lies on a monitor's work area.
   virtual void MoveTo(int left, int top) = 0;
-  // Runs the form's close handler once, then removes the window. Refused
-  // while RunBusy runs.
+  // Runs the form's close handler once, then removes the window. While
+  // RunBusy runs it only sets StopAsked.
   virtual void Close() = 0;
   // Runs work while the window keeps answering the system and other
   // programs (it repaints, and is never taken for hung) but takes no input:
-  // no click, key or close reaches the form until work has returned. An
+  // no click, key or close reaches the form until work has returned; Escape
+  // and a close only set StopAsked. An
   // exception from work is passed on once the window takes input again.
   virtual void RunBusy(const std::function<void()>& work) = 0;
+  // Whether the user has asked, since RunBusy began, that its work stop:
+  // Escape pressed on the window (or held, where the window's thread reads
+  // the key while it waits) or the window asked to close. Safe on any
+  // thread; the work polls it.
+  virtual bool StopAsked() const = 0;
   // A plain modal message box: no icon, one OK button, centred on the screen.
   virtual void ShowMessage(std::u16string_view text, std::u16string_view caption) = 0;
   // Calls FormShow, shows the window and runs the message loop until the form
@@ -186,6 +192,7 @@ class TForm {
   void ShowAndRun() { peer_->ShowAndRun(); }
   void Close() { peer_->Close(); }
   void RunBusy(const std::function<void()>& work) { peer_->RunBusy(work); }
+  bool BusyStopAsked() const { return peer_->StopAsked(); }
   int Left() const { return peer_->Left(); }
   int Top() const { return peer_->Top(); }
   void MoveTo(int left, int top) { peer_->MoveTo(left, top); }

@@ -37,8 +37,12 @@ void HeadlessFormPeer::MoveTo(int left, int top) {
 }
 
 void HeadlessFormPeer::Close() {
+  if (busy_) {
+    SignalStop();
+    return;
+  }
   // A close handler that closes again must not run itself a second time.
-  if (closing_ || closed_ || busy_) return;
+  if (closing_ || closed_) return;
   closing_ = true;
   ++closeRuns_;
   owner_.FormClose();
@@ -57,11 +61,18 @@ void HeadlessFormPeer::RunBusy(const std::function<void()>& work) {
     ~Reset() { flag = before; }
   } reset{busy_, busy_};
   busy_ = true;
+  stopAsked_.store(false, std::memory_order_relaxed);
   work();
 }
 
 void HeadlessFormPeer::PressEnter() { FireButton(true); }
-void HeadlessFormPeer::PressEscape() { FireButton(false); }
+void HeadlessFormPeer::PressEscape() {
+  if (busy_) {
+    SignalStop();
+    return;
+  }
+  FireButton(false);
+}
 
 void HeadlessFormPeer::FireButton(bool wantDefault) {
   if (!shown_ || closing_ || closed_ || busy_) return;

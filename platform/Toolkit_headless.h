@@ -3,6 +3,7 @@
 // the user would have seen, including texts that were overwritten later.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,12 +81,18 @@ class HeadlessFormPeer : public FormPeer {
     messages_.push_back({std::u16string(text), std::u16string(caption)});
   }
   void ShowAndRun() override;
-  // Runs work at once; meanwhile the keys and the close box do nothing.
+  // Runs work at once; meanwhile Escape and the close box only ask it to
+  // stop (StopAsked), and Enter does nothing.
   void RunBusy(const std::function<void()>& work) override;
+  bool StopAsked() const override { return stopAsked_.load(std::memory_order_relaxed); }
+  // What the real window's thread does when it finds Escape held while it
+  // waits: safe on any thread.
+  void SignalStop() { stopAsked_.store(true, std::memory_order_relaxed); }
 
   // --- what a user does -------------------------------------------------------
   // Enter and Escape fire the default and the cancel button while the window
-  // is open; the close box closes it.
+  // is open; the close box closes it. A test calls them during a run from a
+  // repaint (OnRepaint) or the Escape probe.
   void PressEnter();
   void PressEscape();
   void PressCloseBox() { Close(); }
@@ -119,6 +126,7 @@ class HeadlessFormPeer : public FormPeer {
   bool closing_ = false;
   bool closed_ = false;
   bool busy_ = false;
+  std::atomic<bool> stopAsked_{false};
   int closeRuns_ = 0;
   std::vector<ShownMessage> messages_;
   TControl* focused_ = nullptr;

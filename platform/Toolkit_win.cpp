@@ -9,6 +9,7 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Keyboard.h"
 #include "platform/WindowPlacement.h"
 
 namespace platform {
@@ -207,6 +209,7 @@ class FormWin final : public tk::FormPeer {
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override;
   void ShowAndRun() override;
   void RunBusy(const std::function<void()>& work) override;
+  bool StopAsked() const override { return stopAsked_.load(std::memory_order_relaxed); }
 
  private:
   struct Child {
@@ -218,6 +221,9 @@ class FormWin final : public tk::FormPeer {
 
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  // Dispatches what is not input until the worker of RunBusy has ended or
+  // the time is up.
+  void WaitForWorker(DWORD ms);
   RECT WindowRect() const;
   const Child* Find(HWND h) const;
   tk::TButton* ButtonFor(int id) const;
@@ -235,6 +241,8 @@ class FormWin final : public tk::FormPeer {
   bool hasDefault_ = false;
   bool closing_ = false;
   bool busy_ = false;
+  std::atomic<bool> stopAsked_{false};
+  HANDLE busyDone_ = nullptr;  // set by the worker of RunBusy as it ends
   HWND focusWhenInactive_ = nullptr;
 };
 
@@ -359,7 +367,13 @@ void FormWin::MoveTo(int left, int top) {
 }
 
 void FormWin::Close() {
-  if (closing_ || busy_ || !hwnd_) return;
+  // A close while the run works asks it to stop; the window closes when it
+  // has, as it would have anyway.
+  if (busy_) {
+    stopAsked_.store(true, std::memory_order_relaxed);
+    return;
+  }
+  if (closing_ || !hwnd_) return;
   closing_ = true;
   // The window goes even if the close handler throws.
   struct DestroyOnExit {
@@ -424,6 +438,17 @@ bool IsInput(UINT msg) {
          (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK);
 }
 
+// Escape, or Alt+F4, as the busy loop sees it. The disabled window has no
+// focused control, so the keys come as WM_SYSKEYDOWN to it; WM_KEYDOWN is
+// taken as well. A press this short may fall between two reads of the
+// key's state by the work; its message does not.
+bool AsksToStop(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  if (msg.wParam == VK_ESCAPE) return true;
+  const bool alt = (msg.lParam & (LPARAM{1} << 29)) != 0;
+  return msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && alt;
+}
+
 // The work runs on a thread of its own while this thread, the window's, waits
 // for it in a message loop: Windows takes a window whose thread has not
 // asked for messages for five seconds for hung, covers it with a ghost
@@ -431,8 +456,11 @@ bool IsInput(UINT msg) {
 // temporary file behind. The loop dispatches what the system and other
 // programs send (repaints, the status texts the work sets from its thread,
 // WM_NULL probes) and drops input; the window is disabled as well, so that
-// no click, key or close reaches the form and nothing re-enters it.
+// no click, key or close reaches the form and nothing re-enters it. Escape,
+// Alt+F4 and a close (WM_CLOSE from the taskbar or another program) only
+// ask the work to stop (StopAsked).
 void FormWin::RunBusy(const std::function<void()>& work) {
+  if (!busy_) stopAsked_.store(false, std::memory_order_relaxed);
   if (!hwnd_ || busy_) {
     work();
     return;
@@ -459,13 +487,19 @@ void FormWin::RunBusy(const std::function<void()>& work) {
     return;
   }
   busy_ = true;
+  busyDone_ = done;
   const BOOL wasEnabled = !EnableWindow(hwnd_, FALSE);
   bool quit = false;
   int quitCode = 0;
   for (;;) {
-    const DWORD woke =
-        MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    // Every few milliseconds the key is read here too: Escape held stops
+    // the run even while its threads are deep in a search.
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (woke == WAIT_OBJECT_0) break;
+    if (woke == WAIT_TIMEOUT) {
+      if (EscapeKeyDown()) stopAsked_.store(true, std::memory_order_relaxed);
+      continue;
+    }
     if (woke != WAIT_OBJECT_0 + 1) {  // the wait itself failed: just wait
       WaitForSingleObject(done, INFINITE);
       break;
@@ -477,17 +511,42 @@ void FormWin::RunBusy(const std::function<void()>& work) {
         quitCode = static_cast<int>(msg.wParam);
         continue;
       }
-      if (IsInput(msg.message)) continue;
+      if (IsInput(msg.message)) {
+        if (AsksToStop(msg)) stopAsked_.store(true, std::memory_order_relaxed);
+        continue;
+      }
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
   }
   worker.join();
+  busyDone_ = nullptr;
   CloseHandle(done);
   if (wasEnabled && hwnd_) EnableWindow(hwnd_, TRUE);
   busy_ = false;
   if (quit) PostQuitMessage(quitCode);
   if (failure) std::rethrow_exception(failure);
+}
+
+void FormWin::WaitForWorker(DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (!busyDone_ || now >= end) return;
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &busyDone_, static_cast<DWORD>(end - now),
+                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke != WAIT_OBJECT_0 + 1) return;  // ended, timed out or failed
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {  // for RunBusy's loop, which keeps it
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      if (IsInput(msg.message)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
 }
 
 const FormWin::Child* FormWin::Find(HWND h) const {
@@ -561,6 +620,15 @@ LRESULT FormWin::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CLOSE:  // close box, system menu, Alt+F4
       Close();
+      return 0;
+    case WM_ENDSESSION:
+      // The session ends, and the process with it once this returns: a run
+      // still working is stopped and waited for, a few seconds at most, so
+      // that its temporary file goes and the host's file stays as it was.
+      if (wp && busy_) {
+        stopAsked_.store(true, std::memory_order_relaxed);
+        WaitForWorker(5000);
+      }
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

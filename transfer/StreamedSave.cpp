@@ -1,5 +1,7 @@
 #include "transfer/StreamedSave.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/TextCodec.h"
@@ -24,14 +26,23 @@ TStreamedSave::TStreamedSave(TJGdata& g, std::u16string fn, bool startNow)
 }
 
 void TStreamedSave::Start() {
-  if (writer_ || fn_.empty() || startCount_ < 0) return;
+  if (writer_ || fn_.empty()) return;
+  startCount_ = g_.t_MemN;
+  startRewrites_ = g_.t_Mem.Rewrites();
+  added_ = 0;
+  if (startCount_ < 0) return;
   pieces_.KeepOpen();
   writer_.emplace([this] {
-    // However the writing ends, the adding thread hands nothing more over.
+    // However the writing ends, the adding thread hands nothing more over,
+    // and a Commit that waits hears of it.
     struct StopPieces {
       platform::TWorkCrew<Piece>& pieces;
-      ~StopPieces() { pieces.Stop(); }
-    } stop{pieces_};
+      std::atomic<bool>& done;
+      ~StopPieces() {
+        pieces.Stop();
+        done.store(true, std::memory_order_release);
+      }
+    } stop{pieces_, done_};
     replaced_ = platform::ReplaceFileContentWith(
         fn_, [this](const platform::ContentSink& write) { return Produce(write); });
     fault_ = platform::LastWriteFault();  // this thread's, passed on by Commit
@@ -89,10 +100,22 @@ bool TStreamedSave::Produce(const platform::ContentSink& write) {
   return encoder.Finish();
 }
 
-bool TStreamedSave::EndWriting(bool commit) {
+bool TStreamedSave::EndWriting(bool commit, const std::function<bool()>& stopWanted) {
   if (!writer_) return false;
   if (commit && streaming_) {
     pieces_.Close();
+    // The last pieces, the flush and the rename may take a while on a slow
+    // disk; until the file is complete the answer may still be dropped.
+    if (stopWanted) {
+      while (!done_.load(std::memory_order_acquire)) {
+        if (stopWanted()) {
+          stopped_ = true;
+          pieces_.Stop();
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
   } else {
     pieces_.Stop();
   }
@@ -108,14 +131,19 @@ bool TStreamedSave::EndWriting(bool commit) {
   return replaced;
 }
 
-bool TStreamedSave::Commit() {
+bool TStreamedSave::Commit(const std::function<bool()>& stopWanted) {
   // Only a buffer that holds just what was streamed may be replaced by it;
   // an empty one is saved as "hq", as SaveTempFile writes it.
   const bool asStreamed =
       startCount_ >= 0 &&
       static_cast<std::size_t>(g_.t_MemN) == static_cast<std::size_t>(startCount_) + added_ &&
       g_.t_Mem.Rewrites() == startRewrites_ && g_.t_MemN > 0;
-  const bool replaced = EndWriting(asStreamed);
+  const bool replaced = EndWriting(asStreamed, stopWanted);
+  if (stopped_ && !replaced) {
+    platform::SetLastWriteFault(platform::WriteFault::None);
+    return false;
+  }
+  stopped_ = false;  // the answer was in place before the stop was seen
   if (replaced || (asStreamed && fault_ == platform::WriteFault::InUse)) {
     platform::SetLastWriteFault(fault_);
     return replaced;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "app/crossing/CrossingCircles.h"
+
 namespace {
 
 // Points to a slice: about 300 kB of lines for one radius, so the slices in
@@ -13,12 +15,19 @@ constexpr std::size_t kSlicePoints = std::size_t{1} << 13;
 // Slices submitted and not yet taken in, per helper, before the caller waits.
 constexpr std::size_t kSlicesPerHelper = 3;
 
-void Format(const std::vector<TCrossPointSet::Point>& points, const std::vector<double>& radii,
-            TCommandBatch& batch) {
+void Format(const std::vector<TCrossPointSet::Point>& points,
+            const std::vector<TCircleRadius>& radii, TCommandBatch& batch) {
   batch.clear();
   for (const TCrossPointSet::Point& p : points) {
-    for (const double r : radii) batch.S_Circle(p.x, p.y, r);
+    for (const TCircleRadius& r : radii) batch.S_Circle(p.x, p.y, r);
   }
+}
+
+std::vector<TCircleRadius> RadiusTexts(const std::vector<double>& radii) {
+  std::vector<TCircleRadius> texts;
+  texts.reserve(radii.size());
+  for (const double r : radii) texts.emplace_back(r);
+  return texts;
 }
 
 }  // namespace
@@ -32,19 +41,33 @@ std::vector<double> CircleRadii(double R1, double R2, double R3) {
   return radii;
 }
 
-TCircleWriter::TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers,
-                             TStreamedSave* stream)
+TCircleWriter::TCircleWriter(TJGdata& g, const std::vector<double>& radii, int helpers,
+                             TStreamedSave* stream, std::size_t streamFrom,
+                             std::function<void()> beforeSlice)
     : g_(g),
       stream_(stream),
-      radii_(std::move(radii)),
+      streamFrom_(streamFrom),
+      beforeSlice_(std::move(beforeSlice)),
+      radii_(RadiusTexts(radii)),
       crew_(
           helpers, kSlicesPerHelper * static_cast<std::size_t>(std::max(helpers, 1)),
           [this](Slice& slice, int) { Format(slice.points, radii_, slice.batch); },
-          [this](Slice& slice) {
-            g_.SendBatch(slice.batch);
-            if (stream_) stream_->Add(slice.batch);
-          }) {
+          [this](Slice& slice) { Put(slice); }) {
   filling_.reserve(kSlicePoints);
+}
+
+// One thread at a time, in the order of the slices.
+void TCircleWriter::Put(const Slice& slice) {
+  g_.SendBatch(slice.batch);
+  pointsPut_ += slice.points.size();
+  if (!stream_) return;
+  if (streaming_) {
+    stream_->Add(slice.batch);
+  } else if (pointsPut_ >= streamFrom_) {
+    // The stream takes what g holds now, this slice included.
+    stream_->Start();
+    streaming_ = true;
+  }
 }
 
 void TCircleWriter::Add(double x, double y) {
@@ -65,6 +88,7 @@ void TCircleWriter::Submit() {
     filling_.clear();
     return;
   }
+  if (beforeSlice_) beforeSlice_();
   // Rather than wait for room, this thread formats a slice itself.
   while (crew_.Full()) Keep(std::move(*crew_.Take()));
   Slice slice;
@@ -82,5 +106,10 @@ void TCircleWriter::Submit() {
 
 void TCircleWriter::Finish() {
   Submit();
-  while (std::optional<Slice> done = crew_.Take()) Keep(std::move(*done));
+  for (;;) {
+    if (beforeSlice_) beforeSlice_();
+    std::optional<Slice> done = crew_.Take();
+    if (!done) break;
+    Keep(std::move(*done));
+  }
 }

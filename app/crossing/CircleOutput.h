@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "app/crossing/CrossPointSet.h"
@@ -10,11 +11,6 @@
 #include "transfer/CommandBatch.h"
 #include "transfer/JwwGaibu.h"
 #include "transfer/StreamedSave.h"
-
-// The radii each point gets, in order: R1 when it can be written at all (an
-// overflowed, infinite radius cannot); R2 and R3 likewise when they exceed
-// 1e-10 and differ by more than 1e-10 from the radii before them.
-std::vector<double> CircleRadii(double R1, double R2, double R3);
 
 // Appends S_Circle(x, y, r) for every point added and every radius, point by
 // point, exactly as those calls would one after another. Points are taken in
@@ -25,12 +21,18 @@ std::vector<double> CircleRadii(double R1, double R2, double R3);
 // thread where they can. Nothing else may touch g until Finish has returned.
 // Where it would wait for a helper, the adding thread formats the next slice
 // itself, and without helpers it formats each slice as it fills. Only a few
-// slices are held at a time beside the buffer.
+// slices are held at a time beside the buffer. Each radius's text is made
+// once, here.
 class TCircleWriter {
  public:
-  // stream, where given, takes each slice right after g does.
-  TCircleWriter(TJGdata& g, std::vector<double> radii, int helpers,
-                TStreamedSave* stream = nullptr);
+  // stream, where given, is started once streamFrom points have gone into g
+  // (the answer is then known to be large), and from then on takes each
+  // slice right after g does. beforeSlice runs on the adding thread before
+  // each slice it hands over or waits for; what it throws leaves Add or
+  // Finish, the helpers stopped.
+  TCircleWriter(TJGdata& g, const std::vector<double>& radii, int helpers,
+                TStreamedSave* stream = nullptr, std::size_t streamFrom = 0,
+                std::function<void()> beforeSlice = {});
   // Stops and joins the helpers; what was not finished is not written.
   ~TCircleWriter() = default;
   TCircleWriter(const TCircleWriter&) = delete;
@@ -51,9 +53,15 @@ class TCircleWriter {
   void Submit();
   void Keep(Slice slice);
 
+  void Put(const Slice& slice);
+
   TJGdata& g_;
   TStreamedSave* const stream_;
-  const std::vector<double> radii_;
+  const std::size_t streamFrom_;
+  std::size_t pointsPut_ = 0;
+  bool streaming_ = false;
+  const std::function<void()> beforeSlice_;
+  const std::vector<TCircleRadius> radii_;
   std::vector<TCrossPointSet::Point> filling_;
   std::vector<Slice> spare_;
   platform::TWorkCrew<Slice> crew_;  // last: its threads end first

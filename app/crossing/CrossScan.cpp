@@ -102,14 +102,23 @@ void Replay(const Block& b, const Reports& r) {
   }
 }
 
+// Whether the calling thread is to end the block it searches.
+bool CallerStops(const CrossScanOptions& options) {
+  return options.stopWanted && options.stopWanted();
+}
+// Whether a worker is to end the block it searches.
+bool WorkerStops(const CrossScanOptions& options) {
+  return options.stopSignalled && options.stopSignalled();
+}
+
 void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps,
-              int blockCrossings) {
+              int blockCrossings, const CrossScanOptions& options) {
   PairFinder finder(tree);
   Block b;
   int steps = std::min(kFirstBlockSteps, blockSteps);
   for (int i = 0; i < n - 1; i = b.last) {
     const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
-    FillBlock(finder, tree, i, stepEnd, blockCrossings, b, [] { return false; });
+    FillBlock(finder, tree, i, stepEnd, blockCrossings, b, [&] { return CallerStops(options); });
     Replay(b, reports);
     steps = NextBlockSteps(b, steps, blockSteps, blockCrossings);
   }
@@ -135,14 +144,15 @@ struct BlockJob {
 // memory. False when no worker could be started; nothing has been reported
 // then.
 bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int blockSteps,
-                   int blockCrossings, int threads) {
+                   int blockCrossings, int threads, const CrossScanOptions& options) {
   std::vector<PairFinder> finders(static_cast<size_t>(threads), PairFinder(tree));
   std::atomic<int> steps{std::min(kFirstBlockSteps, blockSteps)};
   platform::TWorkCrew<BlockJob> crew(threads - 1, kBlocksInFlight, [&](BlockJob& job, int lane) {
     Block& b = *job.block;
     const bool worker = lane < crew.Threads();
-    FillBlock(finders[static_cast<size_t>(lane)], tree, job.first, job.end, blockCrossings, b,
-              [&] { return worker && crew.Stopping(); });
+    FillBlock(finders[static_cast<size_t>(lane)], tree, job.first, job.end, blockCrossings, b, [&] {
+      return worker ? crew.Stopping() || WorkerStops(options) : CallerStops(options);
+    });
     steps.store(
         NextBlockSteps(b, steps.load(std::memory_order_relaxed), blockSteps, blockCrossings),
         std::memory_order_relaxed);
@@ -177,7 +187,8 @@ bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int block
     Replay(b, reports);
     // Filled up early: the rest of its range before the next block.
     while (b.last < job->end) {
-      FillBlock(mine, tree, b.last, job->end, blockCrossings, b, [] { return false; });
+      FillBlock(mine, tree, b.last, job->end, blockCrossings, b,
+                [&] { return CallerStops(options); });
       Replay(b, reports);
     }
     spare.push_back(std::move(job->block));
@@ -197,12 +208,12 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
   const bool forced = options.blockCrossings > 0;
   if (threads > 1 &&
       ScanSharedOut(n, tree, reports, steps,
-                    forced ? options.blockCrossings : kSharedBlockCrossings, threads)) {
+                    forced ? options.blockCrossings : kSharedBlockCrossings, threads, options)) {
     return;
   }
   const auto ownLimit =
       static_cast<int>(std::clamp(int64_t{n} / 4, kLeastBlockCrossings, kMostBlockCrossings));
-  ScanHere(tree, n, reports, steps, forced ? options.blockCrossings : ownLimit);
+  ScanHere(tree, n, reports, steps, forced ? options.blockCrossings : ownLimit, options);
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ struct CrossScanOptions {
   // For the keyed scan: once this holds false, crossings may come with empty
   // keys, and no more keys are worked out; nullptr: every crossing has its key.
   const std::atomic<bool>* keysWanted = nullptr;
+  // Asked on the calling thread between the outer indices it searches
+  // itself; true ends the block early, and onOuterStep is then to end the
+  // scan by throwing. Empty: never.
+  std::function<bool()> stopWanted = {};
+  // The same for the scan's other threads: safe on any thread, it tells
+  // them to end their blocks early, and onOuterStep then ends the scan.
+  std::function<bool()> stopSignalled = {};
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,

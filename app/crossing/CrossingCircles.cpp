@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/crossing/CircleOutput.h"
+#include "app/crossing/CrossScan.h"
 #include "app/crossing/DuplicateFilter.h"
 #include "platform/ThreadPlan.h"
 
@@ -29,6 +30,9 @@ constexpr std::size_t kLeastCrossingsToMove = std::size_t{1} << 14;
 // Circles written after the scan take helpers, and go to the disk as they
 // are made, from this many points: 40,000 points are written 2 ms sooner.
 constexpr std::size_t kThreadedCirclesFrom = std::size_t{1} << 14;
+// The crossings kept between two questions whether the run is to stop: a
+// few hundred microseconds of work.
+constexpr std::size_t kCrossingsPerStopCheck = std::size_t{1} << 12;
 
 }  // namespace
 
@@ -50,6 +54,11 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   const bool threadedScan = DefaultScanThreads(n) > 1;
   int pnn = 0;
   pnt.Clear();
+  // Thrown on the calling thread, from where every thread of the run is
+  // joined on the way out, as after any failure.
+  const auto stopIfWanted = [&steps] {
+    if (steps.stopWanted && steps.stopWanted()) throw CrossingStopped();
+  };
   // Each crossing is decided on this thread as it is found, and the circles
   // made once the scan has ended. With deciding threads in the plan, from
   // the start or once enough crossings are foreseen, the duplicate test
@@ -61,9 +70,10 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   std::optional<TDuplicateFilter> dedup;
   std::atomic<bool> keysWanted{true};
   std::size_t crossings = 0;
+  std::size_t sinceStopCheck = 0;
   const auto moveOntoThreads = [&] {
-    save.Start();
-    circles.emplace(g, radii, plan.circleHelpers, &save);
+    // The answer goes to the disk as it is made once it is known to be large.
+    circles.emplace(g, radii, plan.circleHelpers, &save, kThreadedCirclesFrom, stopIfWanted);
     circles->Add(pnt);
     dedup.emplace(plan.dedupThreads, [&](double x, double y) {
       ++pnn;
@@ -80,28 +90,36 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   KeyedCrossingFn prefetch = [&](double, double, const TCrossPointSet::Key& key) {
     if (!dedup) pnt.Prefetch(key);
   };
-  OuterStepFn onOuterStep = steps.onOuterStep;
+  const bool mayMove = plan.dedupThreads > 0 && !threadedScan;
+  const OuterStepFn onOuterStep = [&](int i) {
+    stopIfWanted();
+    // Found before outer index i, of the n - 1 there are.
+    if (mayMove && !dedup && crossings >= kLeastCrossingsToMove &&
+        crossings * static_cast<std::size_t>(n - 1) >=
+            kThreadsFromCrossings * static_cast<std::size_t>(i)) {
+      moveOntoThreads();
+    }
+    if (steps.onOuterStep) steps.onOuterStep(i);
+  };
   if (plan.dedupThreads > 0 && threadedScan) {
     moveOntoThreads();
     prefetch = nullptr;
-  } else if (plan.dedupThreads > 0) {
-    onOuterStep = [&](int i) {
-      // Found before outer index i, of the n - 1 there are.
-      if (!dedup && crossings >= kLeastCrossingsToMove &&
-          crossings * static_cast<std::size_t>(n - 1) >=
-              kThreadsFromCrossings * static_cast<std::size_t>(i)) {
-        moveOntoThreads();
-      }
-      steps.onOuterStep(i);
-    };
   }
   // The scan takes its threads from the same plan, where it has segments
   // enough to repay them.
   CrossScanOptions options;
   options.keysWanted = &keysWanted;
+  // A long search between two outer steps (a stack of copies) ends early,
+  // and the next outer step throws.
+  if (steps.stopWanted) options.stopWanted = steps.stopWanted;
+  if (steps.stopSignalled) options.stopSignalled = steps.stopSignalled;
   ScanCrossingsKeyed(
       g.EntLine, n, onOuterStep,
       [&](double px, double py, const TCrossPointSet::Key& key) {
+        if (++sinceStopCheck == kCrossingsPerStopCheck) {
+          sinceStopCheck = 0;
+          stopIfWanted();
+        }
         if (dedup) {
           dedup->Add(px, py);
           return;
@@ -111,11 +129,12 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
       },
       prefetch, options);
   if (dedup) dedup->Finish();
-  steps.onWriting();
+  stopIfWanted();
+  if (steps.onWriting) steps.onWriting();
   if (!circles) {
     const bool many = pnt.size() >= kThreadedCirclesFrom;
-    if (many) save.Start();
-    circles.emplace(g, radii, many ? plan.helpersAfterScan : 0, many ? &save : nullptr);
+    circles.emplace(g, radii, many ? plan.helpersAfterScan : 0, many ? &save : nullptr, 0,
+                    stopIfWanted);
     circles->Add(pnt);
   }
   circles->Finish();

@@ -247,9 +247,9 @@ TEST(DialogProtocol, OkWritesTransferAndSettingsWithThePositionAtClosing) {
   EXPECT_EQ(run.Temp(), app_test::AnsiAnswer("lg0\r\nly0\r\nlc3\r\nlt1\r\nci 5 5 2.5\r\n"));
 }
 
-// The run after OK keeps the window answering but takes no input: keys, the
-// close box pressed while it works change nothing, and the
-// answer is the usual one.
+// The run after OK keeps the window answering but takes no input: Enter
+// pressed while it works changes nothing, and the answer is the usual one.
+// Escape and the close box stop it (EscapeRunTest.cpp).
 TEST(DialogProtocol, InputDuringTheRunIsRefused) {
   DialogRun run;
   run.WriteTemp(kTransfer);
@@ -259,9 +259,8 @@ TEST(DialogProtocol, InputDuringTheRunIsRefused) {
   f.StatusThrottle.SetClock([&] {
     tk::HeadlessFormPeer& w = run.Window();
     if (w.Busy()) ++busyTicks;
+    // Escape and the close box stop the run instead (EscapeRunTest.cpp).
     w.PressEnter();
-    w.PressEscape();
-    w.PressCloseBox();
     return int64_t{0};
   });
   run.Ok(u"2.5");

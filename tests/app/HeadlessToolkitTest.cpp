@@ -81,6 +81,41 @@ TEST(HeadlessToolkit, BusyWorkRefusesInputAndPassesItsExceptionOn) {
   EXPECT_EQ(form.okClicks, 1);
 }
 
+// As on the real window: during busy work, Escape and a close only ask the
+// work to stop; the next busy work starts unasked.
+TEST(HeadlessToolkit, EscapeOrCloseDuringBusyWorkAsksItToStop) {
+  struct Case {
+    const char* name;
+    void (tk::HeadlessFormPeer::*press)();
+    bool asks;
+  };
+  const Case cases[] = {
+      {"Enter", &tk::HeadlessFormPeer::PressEnter, false},
+      {"Escape", &tk::HeadlessFormPeer::PressEscape, true},
+      {"close box", &tk::HeadlessFormPeer::PressCloseBox, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::HeadlessToolkit toolkit;
+    tk::Application app{u"T"};
+    CountingForm form(toolkit, app);
+    tk::HeadlessFormPeer& window = *toolkit.LastForm();
+    form.ShowAndRun();
+    bool askedBefore = true, askedAfter = false;
+    form.RunBusy([&] {
+      askedBefore = form.BusyStopAsked();
+      (window.*c.press)();
+      askedAfter = form.BusyStopAsked();
+    });
+    EXPECT_FALSE(askedBefore);
+    EXPECT_EQ(askedAfter, c.asks);
+    EXPECT_EQ(form.okClicks, 0);
+    EXPECT_FALSE(window.Closed());
+    form.RunBusy([&] { askedBefore = form.BusyStopAsked(); });
+    EXPECT_FALSE(askedBefore);
+  }
+}
+
 TEST(HeadlessToolkit, ListSelectionOutsideTheItemsIsNone) {
   tk::HeadlessToolkit toolkit;
   tk::Application app{u"T"};

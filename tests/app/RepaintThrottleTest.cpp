@@ -116,4 +116,30 @@ TEST(TRepaintThrottle, StepDueReadsTheClockRarelyOnlyForFastSteps) {
   EXPECT_EQ(reads, 20);
 }
 
+// A stride held short: after fast steps, a slow one waits at most that many
+// steps for the clock to be read.
+TEST(TRepaintThrottle, AStrideHeldShortReadsTheClockWithinItsSteps) {
+  for (const int most : {1, 8, TRepaintThrottle::kMostStride}) {
+    SCOPED_TRACE(most);
+    int64_t now = 0;
+    int reads = 0;
+    TRepaintThrottle t(most);
+    t.SetClock([&] {
+      ++reads;
+      return now;
+    });
+    for (int i = 0; i < 1000; ++i) t.StepDue(false);
+    EXPECT_LE(reads, 1000 / most + 8);
+    EXPECT_GE(reads, 1000 / most);
+    now += 1000;  // the steps slow down
+    reads = 0;
+    int steps = 0;
+    while (reads == 0) {
+      t.StepDue(false);
+      ++steps;
+    }
+    EXPECT_LE(steps, most);
+  }
+}
+
 }  // namespace

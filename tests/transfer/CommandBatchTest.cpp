@@ -99,3 +99,27 @@ TEST(CommandBatch, AnEmptyBatchChangesNothing) {
 }
 
 }  // namespace
+
+// A radius whose text was made beforehand writes the lines the plain radius
+// writes, whichever radius came before it (a run alternates between two or
+// three), and none for a radius that is not written.
+TEST(CommandBatch, ARadiusMadeBeforehandWritesThePlainRadiusLines) {
+  const std::vector<Circle> circles = Circles(3000, 11);
+  TCommandBatch plain, made;
+  for (const Circle& c : circles) {
+    plain.S_Circle(c.x, c.y, c.r);
+    made.S_Circle(c.x, c.y, TCircleRadius(c.r));
+  }
+  EXPECT_EQ(made.Bytes(), plain.Bytes());
+  EXPECT_EQ(made.LineLengths(), plain.LineLengths());
+  // Alternating radii through one set of texts, as the circle writer uses them.
+  const TCircleRadius radii[] = {TCircleRadius(2.5), TCircleRadius(0.5), TCircleRadius(1e-10)};
+  TCommandBatch alternating, want;
+  for (int k = 0; k < 100; ++k) {
+    for (const double r : {2.5, 0.5, 1e-10}) want.S_Circle(k, -k, r);
+    for (const TCircleRadius& r : radii) alternating.S_Circle(k, -k, r);
+  }
+  EXPECT_EQ(alternating.Bytes(), want.Bytes());
+  EXPECT_FALSE(radii[2].Written());
+  EXPECT_EQ(radii[0].Text(), "2.5");
+}

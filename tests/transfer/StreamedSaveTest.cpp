@@ -100,6 +100,53 @@ TEST(TStreamedSave, AbandonedItLeavesTheFileAndNoTemporaryFile) {
   EXPECT_EQ(FilesIn(dir), 1u);
 }
 
+// Started part of the way through, the stream takes the lines the buffer
+// holds then; until then no temporary file exists.
+TEST(TStreamedSave, StartedLateItTakesWhatTheBufferHoldsThen) {
+  TempDir dir;
+  const std::string want = Expected(false, dir);
+  const std::u16string file = HostFileIn(dir);
+  CircleRun run(false);
+  TStreamedSave save(run.g, file, false);
+  for (std::size_t b = 0; b < run.batches.size(); ++b) {
+    run.g.SendBatch(run.batches[b]);
+    if (b == 10) {
+      EXPECT_EQ(FilesIn(dir), 2u);  // expected.txt and the host's file
+      save.Start();
+    } else if (b > 10) {
+      save.Add(run.batches[b]);
+    }
+  }
+  ASSERT_TRUE(save.Commit());
+  EXPECT_TRUE(ReadBytes(std::filesystem::path(file)) == want);
+  EXPECT_EQ(FilesIn(dir), 2u);
+}
+
+// Asked to stop while the streamed answer is being finished, Commit drops
+// it, unless it was in place already: never a half answer, never a file
+// left, and no usual save after a drop.
+TEST(TStreamedSave, AStopWhileItFinishesDropsTheAnswerOrFindsItInPlace) {
+  for (const int asksBeforeStop : {0, 1, 3}) {
+    SCOPED_TRACE(asksBeforeStop);
+    TempDir dir;
+    const std::string want = Expected(false, dir);
+    const std::u16string file = HostFileIn(dir);
+    CircleRun run(false);
+    TStreamedSave save(run.g, file);
+    run.SendAll(save);
+    int asks = 0;
+    const bool replaced = save.Commit([&] { return ++asks > asksBeforeStop; });
+    EXPECT_EQ(FilesIn(dir), 2u);
+    if (replaced) {
+      EXPECT_FALSE(save.Stopped());
+      EXPECT_TRUE(ReadBytes(std::filesystem::path(file)) == want);
+    } else {
+      EXPECT_TRUE(save.Stopped());
+      EXPECT_EQ(ReadBytes(std::filesystem::path(file)), kOriginal);
+    }
+  }
+}
+
 TEST(TStreamedSave, ABufferChangedBesidesItIsSavedAsItIs) {
   struct Case {
     const char* name;

@@ -13,6 +13,7 @@
 #include "app/crossing/CircleOutput.h"
 #include "app/crossing/CrossPointSet.h"
 #include "app/crossing/CrossScan.h"
+#include "app/crossing/CrossingCircles.h"
 #include "platform/CrewFaults.h"
 #include "transfer/JwwGaibu.h"
 

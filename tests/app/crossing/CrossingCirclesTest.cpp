@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/crossing/CrossScan.h"
 #include "app/crossing/CrossScanSets.h"
 #include "app/crossing/CrossingCircles.h"
 #include "platform/CrewFaults.h"
@@ -102,7 +103,8 @@ TEST(WriteCrossingCircles, WritesTheLiteralAnswerOnOneCoreAndOnMany) {
       bool saved = false;
       {
         TStreamedSave save(g, file, false);
-        points = WriteCrossingCircles(g, kRadii, pnt, CrossingSteps{[](int) {}, [] {}}, save);
+        // Nothing to hear of: the steps may be left empty.
+        points = WriteCrossingCircles(g, kRadii, pnt, CrossingSteps{}, save);
         saved = save.Commit();
       }
       platform::SetCrewHook(nullptr);
@@ -153,7 +155,8 @@ TEST(WriteCrossingCircles, AFailureAfterTheMoveOntoThreadsReachesTheCallerOrLose
         const platform_test::CrewFaultAt inject(c.site, at, c.fault);
         TStreamedSave save(g, dir.File(u"JWC_TEMP.TXT"), false);
         try {
-          WriteCrossingCircles(g, kRadii, pnt, CrossingSteps{[](int) {}, [] {}}, save);
+          WriteCrossingCircles(g, kRadii, pnt,
+                               CrossingSteps{[](int) {}, [] {}, [] { return false; }}, save);
           saved = save.Commit();
         } catch (const std::exception&) {
           failed = true;
