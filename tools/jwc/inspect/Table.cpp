@@ -1,0 +1,221 @@
+#include "tools/jwc/inspect/Table.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/TextCodec.h"
+#include "tools/jwc/inspect/Entities.h"
+#include "util/MyFunc.h"
+
+namespace jwc {
+
+namespace {
+
+constexpr std::array<std::u16string_view, 42> kColumns = {
+    u"no", u"kind", u"lgrp", u"lay", u"col", u"ltp", u"wid", u"attr", u"ipno", u"crvno", u"color",
+    u"x1", u"y1",   u"x2",   u"y2",  u"x3",  u"y3",  u"x4",  u"y4",   u"cx",   u"cy",    u"cr",
+    u"sa", u"ea",   u"da",   u"he",  u"ka",  u"ri",  u"fl",  u"bai",  u"ang",  u"cod",   u"tno",
+    u"cn", u"cc",   u"mw",   u"mh",  u"md",  u"fo",  u"st",  u"nam",  u""};
+constexpr std::size_t kCount = kColumns.size() - 1;
+
+constexpr std::size_t Column(std::u16string_view name) {
+  for (std::size_t i = 0; i < kCount; ++i)
+    if (kColumns[i] == name) return i;
+  return kCount;
+}
+
+class Row {
+ public:
+  void Set(std::u16string_view column, std::u16string text) { cells_[Column(column)] = text; }
+  void Int(std::u16string_view column, int n) { Set(column, IntToText(n)); }
+  void Real(std::u16string_view column, double x) { Set(column, FloatToText(x)); }
+  void Point(std::u16string_view x, std::u16string_view y, double px, double py) {
+    Real(x, px);
+    Real(y, py);
+  }
+  void Attr(const TJwwEntAttr& a) {
+    Int(u"lgrp", a.LGrp);
+    Int(u"lay", a.Lay);
+    Int(u"col", a.Col);
+    Int(u"ltp", a.Ltp);
+    Int(u"wid", a.Wid);
+    Int(u"attr", a.Attr);
+    Int(u"ipno", a.IPNo);
+  }
+  void Text(const TJwwEntText& t, bool inDimension) {
+    if (inDimension) {
+      Point(u"x3", u"y3", t.x1, t.y1);
+      Point(u"x4", u"y4", t.x2, t.y2);
+    } else {
+      Point(u"x1", u"y1", t.x1, t.y1);
+      Point(u"x2", u"y2", t.x2, t.y2);
+    }
+    Int(u"tno", t.no);
+    Int(u"cn", t.cn);
+    Int(u"cc", t.cc);
+    Real(u"mw", t.mw);
+    Real(u"mh", t.mh);
+    Real(u"md", t.md);
+    Set(u"fo", t.fo);
+    Set(u"st", t.st);
+  }
+  template <class Curved>
+  void Curve(const Curved& s) {
+    Int(u"color", s.Color);
+    Point(u"cx", u"cy", s.cx, s.cy);
+    Real(u"cr", s.cr);
+    Real(u"he", s.he);
+    Real(u"ka", s.ka);
+    Real(u"sa", s.sa);
+    Real(u"da", s.da);
+  }
+  std::array<std::u16string, kCount + 1>& Cells() { return cells_; }
+
+ private:
+  std::array<std::u16string, kCount + 1> cells_;  // the last: a name no column has
+};
+
+void Fill(Row& r, const TJGdata& g, TJwwEntNo e) {
+  const auto i = static_cast<std::size_t>(e.no);
+  r.Attr(AttrOf(g, e));
+  switch (e.yn) {
+    case kKindLine: {
+      const auto& l = g.EntLine[i];
+      r.Int(u"crvno", l.CrvNo);
+      r.Point(u"x1", u"y1", l.x1, l.y1);
+      r.Point(u"x2", u"y2", l.x2, l.y2);
+      break;
+    }
+    case kKindCircle: {
+      const auto& c = g.EntCirc[i];
+      r.Point(u"cx", u"cy", c.cx, c.cy);
+      r.Real(u"cr", c.cr);
+      break;
+    }
+    case kKindArc: {
+      const auto& a = g.EntArc[i];
+      r.Point(u"cx", u"cy", a.cx, a.cy);
+      r.Real(u"cr", a.cr);
+      r.Real(u"sa", a.sa);
+      r.Real(u"ea", a.ea);
+      r.Real(u"he", a.he);
+      r.Real(u"ka", a.ka);
+      break;
+    }
+    case kKindText:
+      r.Text(g.EntText[i], false);
+      break;
+    case kKindPoint:
+      r.Point(u"x1", u"y1", g.EntPnt[i].px, g.EntPnt[i].py);
+      break;
+    case kKindMark: {
+      const auto& m = g.EntMark[i];
+      r.Point(u"x1", u"y1", m.px, m.py);
+      r.Real(u"bai", m.bai);
+      r.Real(u"ang", m.ang);
+      r.Int(u"cod", m.cod);
+      break;
+    }
+    case kKindDim: {
+      const auto& d = g.EntDim[i];
+      r.Point(u"x1", u"y1", d.lin.x1, d.lin.y1);
+      r.Point(u"x2", u"y2", d.lin.x2, d.lin.y2);
+      r.Text(d.txt, true);
+      break;
+    }
+    case kKindBlock:
+      r.Point(u"x1", u"y1", g.EntBlk[i].px, g.EntBlk[i].py);
+      r.Set(u"nam", g.EntBlk[i].nam);
+      break;
+    case kKindSolid2:
+    case kKindSolid3:
+    case kKindSolid4: {
+      double p[8];
+      int n = 2, color;
+      if (e.yn == kKindSolid2) {
+        const auto& s = g.EntSld2[i];
+        color = s.Color;
+        p[0] = s.x1, p[1] = s.y1, p[2] = s.x2, p[3] = s.y2;
+      } else if (e.yn == kKindSolid3) {
+        const auto& s = g.EntSld3[i];
+        color = s.Color, n = 3;
+        p[0] = s.x1, p[1] = s.y1, p[2] = s.x2, p[3] = s.y2, p[4] = s.x3, p[5] = s.y3;
+      } else {
+        const auto& s = g.EntSld4[i];
+        color = s.Color, n = 4;
+        p[0] = s.x1, p[1] = s.y1, p[2] = s.x2, p[3] = s.y2, p[4] = s.x3, p[5] = s.y3;
+        p[6] = s.x4, p[7] = s.y4;
+      }
+      r.Int(u"color", color);
+      constexpr std::u16string_view xs[] = {u"x1", u"x2", u"x3", u"x4"};
+      constexpr std::u16string_view ys[] = {u"y1", u"y2", u"y3", u"y4"};
+      for (int k = 0; k < n; ++k) r.Point(xs[k], ys[k], p[2 * k], p[2 * k + 1]);
+      break;
+    }
+    case kKindSolidC:
+    case kKindSolidE: {
+      const auto& s = e.yn == kKindSolidC ? g.EntSldC[i] : g.EntSldE[i];
+      r.Curve(s);
+      r.Int(u"fl", s.fl);
+      break;
+    }
+    case kKindSolidO:
+    case kKindSolidG: {
+      const auto& s = e.yn == kKindSolidO ? g.EntSldO[i] : g.EntSldG[i];
+      r.Curve(s);
+      r.Real(u"ri", s.ri);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool NeedsQuotes(std::u16string_view cell) {
+  if (cell.empty()) return false;
+  if (cell.front() == u' ' || cell.back() == u' ') return true;
+  return cell.find_first_of(u",\"") != std::u16string_view::npos;
+}
+
+void AppendRow(std::u16string& out, const std::array<std::u16string, kCount + 1>& cells,
+               bool tabs) {
+  for (std::size_t c = 0; c < kCount; ++c) {
+    if (c) out += tabs ? u'\t' : u',';
+    const std::u16string& cell = cells[c];
+    if (tabs || !NeedsQuotes(cell)) {
+      out += cell;
+      continue;
+    }
+    out += u'"';
+    for (const char16_t ch : cell) {
+      if (ch == u'"') out += u'"';
+      out += ch;
+    }
+    out += u'"';
+  }
+  out += u"\r\n";
+}
+
+}  // namespace
+
+std::string EntityTable(const TJGdata& g, const TableOptions& options) {
+  std::u16string text;
+  std::array<std::u16string, kCount + 1> header;
+  for (std::size_t c = 0; c < kCount; ++c) header[c] = kColumns[c];
+  AppendRow(text, header, options.tabs);
+  for (int k = 0; k < g.EntN; ++k) {
+    const TJwwEntNo e = g.EntNo[static_cast<std::size_t>(k)];
+    Row r;
+    r.Int(u"no", k + 1);
+    const std::string_view kind = KindName(e.yn);
+    r.Set(u"kind", std::u16string(kind.begin(), kind.end()));
+    Fill(r, g, e);
+    AppendRow(text, r.Cells(), options.tabs);
+  }
+  if (options.cp932) return platform::EncodeAnsi(text);
+  return "\xEF\xBB\xBF" + platform::EncodeUtf8(text);
+}
+
+}  // namespace jwc
