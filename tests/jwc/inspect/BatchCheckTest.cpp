@@ -74,7 +74,7 @@ const BatchCase kBatches[] = {
      {{3, "@echo off after the directives"}}},
     {"Utf8", "@echo off\r\n@REM " KX38_UTF8 "\r\nREM #jww\r\n"sv, {{2, "UTF-8"}}},
     {"Utf8Mark", "\xEF\xBB\xBF@echo off\r\nREM #jww\r\n"sv, {{1, "byte-order mark"}}},
-    {"LfLineEnds", "@echo off\nREM #jww\nREM #cd\n"sv, {{1, "LF alone (3 lines do)"}}},
+    {"LfLineEnds", "@echo off\nREM #jww\nREM #cd\n"sv, {{1, "LF alone (3 lines in all)"}}},
     {"Empty", ""sv, {{0, "empty"}}},
 };
 

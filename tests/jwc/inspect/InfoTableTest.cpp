@@ -66,8 +66,9 @@ TEST(Info, AnEmptyDrawingAndOneOfUnplaceablePointsHaveNoExtent) {
 }
 
 constexpr std::string_view kHeader =
-    "no,kind,lgrp,lay,col,ltp,wid,attr,ipno,crvno,color,x1,y1,x2,y2,x3,y3,x4,y4,cx,cy,cr,sa,ea,"
-    "da,he,ka,ri,fl,bai,ang,cod,tno,cn,cc,mw,mh,md,fo,st,nam\r\n";
+    "no,kind,layerGroup,layer,colour,lineType,width,flags,indexedPoint,curve,solidColour,x1,y1,"
+    "x2,y2,x3,y3,x4,y4,x,y,r,start,end,sweep,flatness,tilt,innerRadius,code,scale,angle,record,"
+    "style,cc,textWidth,textHeight,textSpacing,font,text,name\r\n";
 
 TEST(Table, OneRowPerEntityInArrivalOrderWithEachFieldInItsColumn) {
   TJGdata g;
@@ -79,20 +80,20 @@ TEST(Table, OneRowPerEntityInArrivalOrderWithEachFieldInItsColumn) {
   const std::string csv = jwc::EntityTable(g);
   const std::string expected =
       "\xEF\xBB\xBF" + std::string(kHeader) +
-      "1,line,2,5,4,2,0,4,0,1,,0,0,1.5,0,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"
-      "2,arc,2,5,4,2,0,0,0,,,,,,,,,,,1,2,3,10,20,,0.5,7,,,,,,,,,,,,,,\r\n"
-      "3,text,2,5,2,2,0,0,0,,,1,2,3,4,,,,,,,,,,,,,,,,,,1,3,1,3,3,0,<ＭＳ ゴシック>,"
+      "1,line,2,5,4,2,0,4,0,1,,0,0,1.5,0,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"
+      "2,arc,2,5,4,2,0,0,0,,,,,,,,,,,1,2,3,10,20,,0.5,7,,,,,,,,,,,,,\r\n"
+      "3,text,2,5,2,2,0,0,0,,,1,2,3,4,,,,,,,,,,,,,,,,,cv,3,1,3,3,0,<ＭＳ ゴシック>,"
       "\"a, \"\"b\"\"\",\r\n"
-      "4,mark,2,5,2,2,0,0,0,,,5,6,,,,,,,,,,,,,,,,,2,45,3,,,,,,,,,\r\n"
-      "5,dimension,2,5,4,2,0,0,0,,,0,0,3,4,9,8,1,0,,,,,,,,,,,,,,2,3,1,3,3,0,<ＭＳ ゴシック>,5,\r\n"
-      "6,block,2,5,4,2,0,0,0,,,1,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,door\r\n"
-      "7,solid4,2,5,10,2,0,0,0,,255,0,0,1,0,1,1,0,1,,,,,,,,,,,,,,,,,,,,,,\r\n"
-      "8,so,2,5,10,2,0,0,0,,255,,,,,,,,,0,0,5,0,,90,1,0,2,,,,,,,,,,,,,\r\n";
+      "4,mark,2,5,2,2,0,0,0,,,,,,,,,,,5,6,,,,,,,,3,2,45,,,,,,,,,\r\n"
+      "5,dimension,2,5,4,2,0,0,0,,,0,0,3,4,9,8,1,0,,,,,,,,,,,,,cs,3,1,3,3,0,<ＭＳ ゴシック>,5,\r\n"
+      "6,block,2,5,4,2,0,0,0,,,,,,,,,,,1,1,,,,,,,,,,,,,,,,,,,door\r\n"
+      "7,solid4,2,5,10,2,0,0,0,,255,0,0,1,0,1,1,0,1,,,,,,,,,,,,,,,,,,,,,\r\n"
+      "8,so,2,5,10,2,0,0,0,,255,,,,,,,,,0,0,5,0,,90,1,0,2,,,,,,,,,,,,\r\n";
   EXPECT_EQ(csv, expected);
 
   // TSV: the same cells, none quoted; the text stays as it is.
   const std::string tsv = jwc::EntityTable(g, {.tabs = true});
-  EXPECT_NE(tsv.find("\t1\t3\t1\t3\t3\t0\t<ＭＳ ゴシック>\ta, \"b\"\t\r\n"), std::string::npos);
+  EXPECT_NE(tsv.find("\tcv\t3\t1\t3\t3\t0\t<ＭＳ ゴシック>\ta, \"b\"\t\r\n"), std::string::npos);
   EXPECT_EQ(tsv.find(','), tsv.find("a, ") + 1);  // the text's own comma only
 }
 

@@ -51,7 +51,7 @@ const CheckCase kBroken[] = {
     {"Empty", ""sv, {{0, "empty"}}},
     {"HqBeforeCommands", "hq\r\nlg0\r\n0 0 10 0\r\n"sv, {{1, "begins with hq"}}},
     {"HqLater", "0 0 10 0\r\nhq\r\n"sv, {{2, "stands alone"}}},
-    {"LfLineEnds", "lg0\r\n0 0 10 0\nci 0 0 5\n"sv, {{2, "LF alone (2 lines do)"}}},
+    {"LfLineEnds", "lg0\r\n0 0 10 0\nci 0 0 5\n"sv, {{2, "LF alone (2 lines in all)"}}},
     {"CrLineEnds", "lg0\r0 0 10 0\r\n"sv, {{1, "CR alone"}}},
     {"Utf8WithoutMark",
      "lg0\r\nch 0 0 1 0 \"\xE4\xB8\xAD\xE7\x82\xB9\r\n"sv,

@@ -1,5 +1,6 @@
 #include "tools/jwc/inspect/BatchCheck.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -124,6 +125,8 @@ Findings CheckBatchBytes(std::string_view bytes) {
                    "no REM #cd: the host writes JWC_TEMP.TXT in its own folder, not "
                    "beside this batch file where the program looks for it"});
   }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return out;
 }
 

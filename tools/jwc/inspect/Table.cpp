@@ -13,12 +13,55 @@ namespace jwc {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 42> kColumns = {
-    u"no", u"kind", u"lgrp", u"lay", u"col", u"ltp", u"wid", u"attr", u"ipno", u"crvno", u"color",
-    u"x1", u"y1",   u"x2",   u"y2",  u"x3",  u"y3",  u"x4",  u"y4",   u"cx",   u"cy",    u"cr",
-    u"sa", u"ea",   u"da",   u"he",  u"ka",  u"ri",  u"fl",  u"bai",  u"ang",  u"cod",   u"tno",
-    u"cn", u"cc",   u"mw",   u"mh",  u"md",  u"fo",  u"st",  u"nam",  u""};
+constexpr std::array<std::u16string_view, 41> kColumns = {u"no",
+                                                          u"kind",
+                                                          u"layerGroup",
+                                                          u"layer",
+                                                          u"colour",
+                                                          u"lineType",
+                                                          u"width",
+                                                          u"flags",
+                                                          u"indexedPoint",
+                                                          u"curve",
+                                                          u"solidColour",
+                                                          u"x1",
+                                                          u"y1",
+                                                          u"x2",
+                                                          u"y2",
+                                                          u"x3",
+                                                          u"y3",
+                                                          u"x4",
+                                                          u"y4",
+                                                          u"x",
+                                                          u"y",
+                                                          u"r",
+                                                          u"start",
+                                                          u"end",
+                                                          u"sweep",
+                                                          u"flatness",
+                                                          u"tilt",
+                                                          u"innerRadius",
+                                                          u"code",
+                                                          u"scale",
+                                                          u"angle",
+                                                          u"record",
+                                                          u"style",
+                                                          u"cc",
+                                                          u"textWidth",
+                                                          u"textHeight",
+                                                          u"textSpacing",
+                                                          u"font",
+                                                          u"text",
+                                                          u"name",
+                                                          u""};
 constexpr std::size_t kCount = kColumns.size() - 1;
+
+// The record keyword of a text kind, as the library's S_Text chooses it.
+std::u16string_view TextRecord(int no) {
+  constexpr std::u16string_view records[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                             u"cp", u"ct", u"ck", u"cz", u"c2"};
+  return no >= 0 && no <= 9 ? records[no] : records[0];
+}
 
 constexpr std::size_t Column(std::u16string_view name) {
   for (std::size_t i = 0; i < kCount; ++i)
@@ -36,13 +79,13 @@ class Row {
     Real(y, py);
   }
   void Attr(const TJwwEntAttr& a) {
-    Int(u"lgrp", a.LGrp);
-    Int(u"lay", a.Lay);
-    Int(u"col", a.Col);
-    Int(u"ltp", a.Ltp);
-    Int(u"wid", a.Wid);
-    Int(u"attr", a.Attr);
-    Int(u"ipno", a.IPNo);
+    Int(u"layerGroup", a.LGrp);
+    Int(u"layer", a.Lay);
+    Int(u"colour", a.Col);
+    Int(u"lineType", a.Ltp);
+    Int(u"width", a.Wid);
+    Int(u"flags", a.Attr);
+    Int(u"indexedPoint", a.IPNo);
   }
   void Text(const TJwwEntText& t, bool inDimension) {
     if (inDimension) {
@@ -52,24 +95,24 @@ class Row {
       Point(u"x1", u"y1", t.x1, t.y1);
       Point(u"x2", u"y2", t.x2, t.y2);
     }
-    Int(u"tno", t.no);
-    Int(u"cn", t.cn);
+    Set(u"record", std::u16string(TextRecord(t.no)));
+    Int(u"style", t.cn);
     Int(u"cc", t.cc);
-    Real(u"mw", t.mw);
-    Real(u"mh", t.mh);
-    Real(u"md", t.md);
-    Set(u"fo", t.fo);
-    Set(u"st", t.st);
+    Real(u"textWidth", t.mw);
+    Real(u"textHeight", t.mh);
+    Real(u"textSpacing", t.md);
+    Set(u"font", t.fo);
+    Set(u"text", t.st);
   }
   template <class Curved>
   void Curve(const Curved& s) {
-    Int(u"color", s.Color);
-    Point(u"cx", u"cy", s.cx, s.cy);
-    Real(u"cr", s.cr);
-    Real(u"he", s.he);
-    Real(u"ka", s.ka);
-    Real(u"sa", s.sa);
-    Real(u"da", s.da);
+    Int(u"solidColour", s.Color);
+    Point(u"x", u"y", s.cx, s.cy);
+    Real(u"r", s.cr);
+    Real(u"flatness", s.he);
+    Real(u"tilt", s.ka);
+    Real(u"start", s.sa);
+    Real(u"sweep", s.da);
   }
   std::array<std::u16string, kCount + 1>& Cells() { return cells_; }
 
@@ -83,39 +126,39 @@ void Fill(Row& r, const TJGdata& g, TJwwEntNo e) {
   switch (e.yn) {
     case kKindLine: {
       const auto& l = g.EntLine[i];
-      r.Int(u"crvno", l.CrvNo);
+      r.Int(u"curve", l.CrvNo);
       r.Point(u"x1", u"y1", l.x1, l.y1);
       r.Point(u"x2", u"y2", l.x2, l.y2);
       break;
     }
     case kKindCircle: {
       const auto& c = g.EntCirc[i];
-      r.Point(u"cx", u"cy", c.cx, c.cy);
-      r.Real(u"cr", c.cr);
+      r.Point(u"x", u"y", c.cx, c.cy);
+      r.Real(u"r", c.cr);
       break;
     }
     case kKindArc: {
       const auto& a = g.EntArc[i];
-      r.Point(u"cx", u"cy", a.cx, a.cy);
-      r.Real(u"cr", a.cr);
-      r.Real(u"sa", a.sa);
-      r.Real(u"ea", a.ea);
-      r.Real(u"he", a.he);
-      r.Real(u"ka", a.ka);
+      r.Point(u"x", u"y", a.cx, a.cy);
+      r.Real(u"r", a.cr);
+      r.Real(u"start", a.sa);
+      r.Real(u"end", a.ea);
+      r.Real(u"flatness", a.he);
+      r.Real(u"tilt", a.ka);
       break;
     }
     case kKindText:
       r.Text(g.EntText[i], false);
       break;
     case kKindPoint:
-      r.Point(u"x1", u"y1", g.EntPnt[i].px, g.EntPnt[i].py);
+      r.Point(u"x", u"y", g.EntPnt[i].px, g.EntPnt[i].py);
       break;
     case kKindMark: {
       const auto& m = g.EntMark[i];
-      r.Point(u"x1", u"y1", m.px, m.py);
-      r.Real(u"bai", m.bai);
-      r.Real(u"ang", m.ang);
-      r.Int(u"cod", m.cod);
+      r.Point(u"x", u"y", m.px, m.py);
+      r.Real(u"scale", m.bai);
+      r.Real(u"angle", m.ang);
+      r.Int(u"code", m.cod);
       break;
     }
     case kKindDim: {
@@ -126,8 +169,8 @@ void Fill(Row& r, const TJGdata& g, TJwwEntNo e) {
       break;
     }
     case kKindBlock:
-      r.Point(u"x1", u"y1", g.EntBlk[i].px, g.EntBlk[i].py);
-      r.Set(u"nam", g.EntBlk[i].nam);
+      r.Point(u"x", u"y", g.EntBlk[i].px, g.EntBlk[i].py);
+      r.Set(u"name", g.EntBlk[i].nam);
       break;
     case kKindSolid2:
     case kKindSolid3:
@@ -148,7 +191,7 @@ void Fill(Row& r, const TJGdata& g, TJwwEntNo e) {
         p[0] = s.x1, p[1] = s.y1, p[2] = s.x2, p[3] = s.y2, p[4] = s.x3, p[5] = s.y3;
         p[6] = s.x4, p[7] = s.y4;
       }
-      r.Int(u"color", color);
+      r.Int(u"solidColour", color);
       constexpr std::u16string_view xs[] = {u"x1", u"x2", u"x3", u"x4"};
       constexpr std::u16string_view ys[] = {u"y1", u"y2", u"y3", u"y4"};
       for (int k = 0; k < n; ++k) r.Point(xs[k], ys[k], p[2 * k], p[2 * k + 1]);
@@ -158,14 +201,14 @@ void Fill(Row& r, const TJGdata& g, TJwwEntNo e) {
     case kKindSolidE: {
       const auto& s = e.yn == kKindSolidC ? g.EntSldC[i] : g.EntSldE[i];
       r.Curve(s);
-      r.Int(u"fl", s.fl);
+      r.Int(u"code", s.fl);
       break;
     }
     case kKindSolidO:
     case kKindSolidG: {
       const auto& s = e.yn == kKindSolidO ? g.EntSldO[i] : g.EntSldG[i];
       r.Curve(s);
-      r.Real(u"ri", s.ri);
+      r.Real(u"innerRadius", s.ri);
       break;
     }
     default:

@@ -14,12 +14,14 @@ struct TableOptions {
 };
 
 // The header row, then one row per entity, every row ended by CR LF. The
-// columns carry the library's field names (no, kind, lgrp, lay, col, ltp,
-// wid, attr, ipno, crvno, color, x1 ... y4, cx, cy, cr, sa, ea, da, he, ka,
-// ri, fl, bai, ang, cod, tno, cn, cc, mw, mh, md, fo, st, nam); a cell is
-// empty where the entity's kind has no such field. A dimension gives its
-// line in x1 ... y2 and its text's four numbers in x3 ... y4. In CSV a cell
-// holding a comma, a double quote or a blank at its ends is quoted.
+// columns carry the names of jwc's JSON format (no, kind, layerGroup, layer,
+// colour, lineType, width, flags, indexedPoint, curve, solidColour, x1 ...
+// y4, x, y, r, start, end, sweep, flatness, tilt, innerRadius, code, scale,
+// angle, record, style, cc, textWidth, textHeight, textSpacing, font, text,
+// name); a cell is empty where the entity's kind has no such member. A
+// dimension gives its line in x1 ... y2 and its text's four numbers in x3 ...
+// y4. In CSV a cell holding a comma, a double quote or a blank at its ends
+// is quoted.
 std::string EntityTable(const TJGdata& g, const TableOptions& options = {});
 
 }  // namespace jwc

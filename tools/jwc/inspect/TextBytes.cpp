@@ -65,11 +65,11 @@ void CheckLineEnds(const std::u16string& text, Findings& out) {
   }
   if (lfs > 0) {
     out.push_back({firstLf, "the line ends in LF alone (" + std::to_string(lfs) +
-                                " lines do): the host expects CR LF"});
+                                " lines in all): the host expects CR LF"});
   }
   if (crs > 0) {
     out.push_back({firstCr, "the line ends in CR alone (" + std::to_string(crs) +
-                                " lines do): the host expects CR LF"});
+                                " lines in all): the host expects CR LF"});
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/jwc/inspect/TransferCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -369,6 +370,8 @@ Findings CheckTransferBytes(std::string_view bytes) {
     lines.push_back({n, "a NUL character: nothing after it is read"});
   }
   out.insert(out.end(), lines.begin(), lines.end());
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return out;
 }
 
