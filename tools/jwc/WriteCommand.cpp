@@ -1,14 +1,91 @@
 // jwc write IN.json [-o JWC_TEMP.TXT] [--polylines] [--replace]: an answer
-// from JSON, through the transfer library's store, re-emission and save.
+// from JSON. The entities go into the library's store as its reader would
+// have put them there; its re-emission writes the commands (S_EntAll, or
+// S_EntAllp for --polylines) and its save writes the file, so that every
+// byte of the answer is the library's.
+#include <memory>
+
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+#include "tools/jwc/AnswerJson.h"
+#include "tools/jwc/ByteSource.h"
 #include "tools/jwc/JwcCommand.h"
+#include "tools/jwc/JwcLimits.h"
+#include "tools/jwc/WriteFaults.h"
+#include "transfer/JwwGaibu.h"
+
+namespace {
+
+constexpr std::string_view kUsage = "jwc write IN.json [-o JWC_TEMP.TXT] [--polylines] [--replace]";
+
+// The answer to standard output, encoded as SaveTempFile encodes it.
+bool WriteAnswerTo(JwcIo& io, const TJGdata& g) {
+  bool ok = true;
+  platform::LineEncoder encoder(g.MojiCode, [&](std::string_view bytes) {
+    if (ok && !io.Out(bytes)) ok = false;
+    return ok;
+  });
+  if (g.t_MemN <= 0) {
+    encoder.Line(u"hq");
+  } else {
+    g.t_Mem.ForEachPiece(
+        static_cast<std::size_t>(g.t_MemN),
+        [&encoder](std::string_view ascii) { encoder.AsciiLines(ascii); },
+        [&encoder](std::u16string_view line) { encoder.Line(line); });
+  }
+  return encoder.Finish() && ok;
+}
+
+}  // namespace
 
 int RunWrite(JwcArgs& args, JwcIo& io) {
   const auto out = args.Value(u"-o");
   const bool polylines = args.Flag(u"--polylines");
-  const bool replace = args.Flag(u"--replace");
-  const auto files =
-      args.Files(io, 1, 1, "jwc write IN.json [-o JWC_TEMP.TXT] [--polylines] [--replace]");
+  const bool replaceFlag = args.Flag(u"--replace");
+  const auto files = args.Files(io, 1, 1, kUsage);
   if (!files) return kJwcFailed;
-  (void)out, (void)polylines, (void)replace;
-  return Fail(io, "not yet", "未実装");
+  const std::u16string& in = (*files)[0];
+  const std::string shown = in == u"-" ? "standard input" : Utf8(in);
+  const std::string shown_ja = in == u"-" ? "標準入力" : Utf8(in);
+
+  std::unique_ptr<ByteSource> source;
+  if (in == u"-") {
+    source = std::make_unique<StdinSource>(io);
+  } else {
+    std::uint64_t size = 0;
+    source = OpenInputFile(in, size);
+    if (!source) return Fail(io, "cannot read " + shown, shown_ja + " を読めません");
+    if (size > kJsonLimit) {
+      return Fail(io,
+                  shown + " is larger than " + std::to_string(kJsonLimit >> 20) +
+                      " MiB, the most jwc takes",
+                  shown_ja + " は jwc が扱える " + std::to_string(kJsonLimit >> 20) +
+                      " MiB を超えています");
+    }
+  }
+
+  const auto g = std::make_unique<TJGdata>();
+  try {
+    JsonReader reader(*source, kJsonLimit);
+    const bool replace = ReadAnswerJson(reader, *g) || replaceFlag;
+    if (!replace) CheckEncodable(*g);
+  } catch (const JsonError& e) {
+    return Fail(io, shown + ": " + e.what(), shown_ja + ": " + e.japanese);
+  } catch (const JwcInputError&) {
+    return Fail(io, "cannot read " + shown, shown_ja + " を読めません");
+  }
+
+  g->S_Init();
+  if (polylines) {
+    g->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+  } else {
+    g->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  }
+  if (!out || *out == u"-") {
+    if (!WriteAnswerTo(io, *g))
+      return Fail(io, "cannot write standard output", "標準出力に書けません");
+    return kJwcDone;
+  }
+  if (!g->SaveTempFile(*out)) return FailWrite(io, *out);
+  return kJwcDone;
 }

@@ -1,0 +1,56 @@
+// A JSON text written as it is made, into pieces handed to a sink, so that a
+// large drawing is never held as text whole.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class JsonOut {
+ public:
+  // Takes the next piece; false when it could not be written.
+  using Sink = std::function<bool(std::string_view)>;
+  explicit JsonOut(Sink sink) : sink_(std::move(sink)) {}
+
+  void Begin(char bracket);          // '{' or '['
+  void End(char bracket);            // '}' or ']'
+  void Name(std::string_view name);  // "name": (plain ASCII names only)
+  void Number(double value);
+  void Int(int value);
+  void Bool(bool value);
+  void String(std::u16string_view text);
+  // A line end after the value just written (after its comma, if one follows).
+  void Newline() { newline_ = true; }
+  // Everything made so far to the sink; false when the sink refused it (then
+  // every later Flush is false too).
+  bool Flush();
+
+ private:
+  void Separate() {
+    if (!first_) text_ += ',';
+    first_ = false;
+    LineEnd();
+  }
+  void LineEnd() {
+    if (newline_) text_ += '\n';
+    newline_ = false;
+  }
+  void MaybeFlush() {
+    if (text_.size() >= kPiece) Send();
+  }
+  bool Send();
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+  Sink sink_;
+  std::string text_;
+  bool first_ = true;     // no comma before the next value
+  bool newline_ = false;  // a line end is due before the next value
+  bool failed_ = false;
+};
+
+// The shortest text that reads back as the same double (std::to_chars);
+// infinities as 1e999 and -1e999.
+void AppendJsonNumber(std::string& out, double value);
+// text as the contents of a JSON string: UTF-8, with '"', '\\' and control
+// characters escaped, a lone surrogate as its \uXXXX escape.
+void AppendJsonString(std::string& out, std::u16string_view text);
