@@ -43,12 +43,13 @@ TEST(Info, CountsByKindAndLayerWithTheHeaderAndTheExtent) {
             "extent: -2 -2 to 10 5\n");
   EXPECT_EQ(jwc::InfoJson(g),
             "{\"entities\":4,\"kinds\":{\"line\":2,\"circle\":1,\"point\":1},"
-            "\"layers\":[{\"layer_group\":1,\"layer\":2,\"entities\":2,"
-            "\"layer_group_name\":\"walls\",\"layer_name\":\"outer\"},"
-            "{\"layer_group\":1,\"layer\":3,\"entities\":2,\"layer_group_name\":\"walls\","
-            "\"layer_name\":\"\"}],"
-            "\"scales\":[100,50,1,1,1,1,1,1,1,1,1,1,1,1,1,1],\"paper\":[420,297],\"bz\":true,"
-            "\"current\":{\"layer_group\":1,\"layer\":2},\"utf8\":false,"
+            "\"layers\":[{\"layerGroup\":1,\"layer\":2,\"entities\":2,"
+            "\"layerGroupName\":\"walls\",\"layerName\":\"outer\"},"
+            "{\"layerGroup\":1,\"layer\":3,\"entities\":2,\"layerGroupName\":\"walls\","
+            "\"layerName\":\"\"}],"
+            "\"scales\":[100,50,1,1,1,1,1,1,1,1,1,1,1,1,1,1],"
+            "\"paper\":{\"width\":420,\"height\":297},\"paperCoordinates\":true,"
+            "\"current\":{\"layerGroup\":1,\"layer\":2},\"encoding\":\"ansi\","
             "\"extent\":{\"x1\":-2,\"y1\":-2,\"x2\":10,\"y2\":5}}\n");
 }
 

@@ -127,19 +127,20 @@ std::string InfoJson(const TJGdata& g) {
     const auto [grp, lay] = layer;
     s += first ? "" : ",";
     first = false;
-    s += "{\"layer_group\":" + std::to_string(grp) + ",\"layer\":" + std::to_string(lay) +
+    s += "{\"layerGroup\":" + std::to_string(grp) + ",\"layer\":" + std::to_string(lay) +
          ",\"entities\":" + std::to_string(n) +
-         ",\"layer_group_name\":" + JsonString(Name(g.LGrpName, grp)) +
-         ",\"layer_name\":" + JsonString(Name(g.LayName, grp * 16 + lay)) + "}";
+         ",\"layerGroupName\":" + JsonString(Name(g.LGrpName, grp)) +
+         ",\"layerName\":" + JsonString(Name(g.LayName, grp * 16 + lay)) + "}";
   }
   s += "],\"scales\":[";
   for (std::size_t k = 0; k < g.LGrpScale.size(); ++k)
     s += (k ? "," : "") + JsonNumber(g.LGrpScale[k]);
-  s += "],\"paper\":[" + JsonNumber(g.ZumenXsize) + "," + JsonNumber(g.ZumenYsize) + "]";
-  s += ",\"bz\":" + std::string(g.Zusun ? "true" : "false");
-  s += ",\"current\":{\"layer_group\":" + std::to_string(g.CurLGrp) +
+  s += "],\"paper\":{\"width\":" + JsonNumber(g.ZumenXsize) +
+       ",\"height\":" + JsonNumber(g.ZumenYsize) + "}";
+  s += ",\"paperCoordinates\":" + std::string(g.Zusun ? "true" : "false");
+  s += ",\"current\":{\"layerGroup\":" + std::to_string(g.CurLGrp) +
        ",\"layer\":" + std::to_string(g.CurLay) + "}";
-  s += ",\"utf8\":" + std::string(g.MojiCode ? "true" : "false");
+  s += ",\"encoding\":" + std::string(g.MojiCode ? "\"utf-8\"" : "\"ansi\"");
   if (info.hasExtent) {
     s += ",\"extent\":{\"x1\":" + Number(info.x1) + ",\"y1\":" + Number(info.y1) +
          ",\"x2\":" + Number(info.x2) + ",\"y2\":" + Number(info.y2) + "}";
