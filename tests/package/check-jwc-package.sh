@@ -36,13 +36,13 @@ check_crlf() {  # file: every line ends in CR LF, the last one too; no mark
   [ "$(tr -cd '\r' <"$f" | wc -c)" -eq "$(tr -cd '\n' <"$f" | wc -c)" ] || fail "$f has a CR without LF"
   [ "$(tail -c 2 "$f" | od -An -tx1 | tr -d ' \n')" = "0d0a" ] || fail "$f does not end with CR LF"
 }
-for f in README.txt LICENSE.txt examples/*.bat; do
-  iconv -f CP932 -t UTF-8 "$dir/$f" >/dev/null 2>&1 || fail "$f is not CP932"
-  check_crlf "$dir/$f"
+for f in "$dir"/README.txt "$dir"/LICENSE.txt "$dir"/examples/*.bat; do
+  iconv -f CP932 -t UTF-8 "$f" >/dev/null 2>&1 || fail "${f#"$dir"/} is not CP932"
+  check_crlf "$f"
 done
-for f in examples/*.py examples/*.rb examples/*.js examples/*.ps1; do
-  LC_ALL=C grep -q $'[^\t\r -~]' "$dir/$f" && fail "$f is not plain ASCII"
-  check_crlf "$dir/$f"
+for f in "$dir"/examples/*.py "$dir"/examples/*.rb "$dir"/examples/*.js "$dir"/examples/*.ps1; do
+  LC_ALL=C grep -q $'[^\t\r -~]' "$f" && fail "${f#"$dir"/} is not plain ASCII"
+  check_crlf "$f"
 done
 diff <(decode "$dir/LICENSE.txt") "$root/LICENSE" >/dev/null || fail "LICENSE.txt is not the text of LICENSE"
 
