@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TestSupport.h"
 #include "tools/jwc/inspect/Info.h"
@@ -105,6 +106,36 @@ TEST(Table, Cp932CarriesNoMarkAndTheHostsBytes) {
   EXPECT_EQ(table.substr(0, 3), "no,");
   EXPECT_NE(table.find(",\x92\x86\x93\x5F,\r\n"), std::string::npos);
   EXPECT_EQ(jwc::EntityTable(g).find("\xE4\xB8\xAD\xE7\x82\xB9"), jwc::EntityTable(g).size() - 9);
+}
+
+// A large drawing's table goes out in pieces: the mark comes once, every row
+// once and whole, and a refused piece ends the table.
+TEST(Table, InPiecesTheRowsComeOnceWithOneMark) {
+  std::string drawing;
+  for (int i = 0; i < 9000; ++i) drawing += "0 " + std::to_string(i) + " 1 0\r\n";
+  TJGdata g;
+  Load(g, drawing);
+  std::vector<std::string> pieces;
+  EXPECT_TRUE(jwc::WriteEntityTable(g, {}, [&](std::string_view p) {
+    pieces.emplace_back(p);
+    return true;
+  }));
+  ASSERT_EQ(pieces.size(), 3u);  // 4096 rows, 4096, the rest
+  std::string whole;
+  for (const auto& p : pieces) whole += p;
+  EXPECT_EQ(whole, jwc::EntityTable(g));
+  EXPECT_EQ(whole.rfind("\xEF\xBB\xBF"), 0u);
+  std::size_t rows = 0;
+  for (std::size_t at = whole.find("\r\n"); at != std::string::npos;
+       at = whole.find("\r\n", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 9001u);
+  EXPECT_NE(whole.find("\r\n9000,line,"), std::string::npos);
+  for (const auto& p : pieces) EXPECT_EQ(p.substr(p.size() - 2), "\r\n");
+
+  int calls = 0;
+  EXPECT_FALSE(jwc::WriteEntityTable(g, {}, [&](std::string_view) { return ++calls < 2; }));
+  EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -243,11 +243,20 @@ void AppendRow(std::u16string& out, const std::array<std::u16string, kCount + 1>
 
 }  // namespace
 
-std::string EntityTable(const TJGdata& g, const TableOptions& options) {
+bool WriteEntityTable(const TJGdata& g, const TableOptions& options,
+                      const std::function<bool(std::string_view)>& sink) {
+  constexpr int kRowsAPiece = 4096;
   std::u16string text;
+  auto hand = [&](bool first) {
+    std::string bytes = options.cp932 ? platform::EncodeAnsi(text) : platform::EncodeUtf8(text);
+    if (first && !options.cp932) bytes.insert(0, "\xEF\xBB\xBF");
+    text.clear();
+    return sink(bytes);
+  };
   std::array<std::u16string, kCount + 1> header;
   for (std::size_t c = 0; c < kCount; ++c) header[c] = kColumns[c];
   AppendRow(text, header, options.tabs);
+  bool first = true;
   for (int k = 0; k < g.EntN; ++k) {
     const TJwwEntNo e = g.EntNo[static_cast<std::size_t>(k)];
     Row r;
@@ -256,9 +265,21 @@ std::string EntityTable(const TJGdata& g, const TableOptions& options) {
     r.Set(u"kind", std::u16string(kind.begin(), kind.end()));
     Fill(r, g, e);
     AppendRow(text, r.Cells(), options.tabs);
+    if ((k + 1) % kRowsAPiece == 0) {
+      if (!hand(first)) return false;
+      first = false;
+    }
   }
-  if (options.cp932) return platform::EncodeAnsi(text);
-  return "\xEF\xBB\xBF" + platform::EncodeUtf8(text);
+  return hand(first);
+}
+
+std::string EntityTable(const TJGdata& g, const TableOptions& options) {
+  std::string out;
+  WriteEntityTable(g, options, [&out](std::string_view piece) {
+    out += piece;
+    return true;
+  });
+  return out;
 }
 
 }  // namespace jwc

@@ -2,7 +2,9 @@
 // in arrival order, for spreadsheets and AWK.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "transfer/JwwGaibu.h"
 
@@ -23,5 +25,11 @@ struct TableOptions {
 // y4. In CSV a cell holding a comma, a double quote or a blank at its ends
 // is quoted.
 std::string EntityTable(const TJGdata& g, const TableOptions& options = {});
+
+// The same bytes handed to sink in pieces of a few thousand rows, so that a
+// large drawing's table is never held whole; false as soon as sink refuses
+// a piece.
+bool WriteEntityTable(const TJGdata& g, const TableOptions& options,
+                      const std::function<bool(std::string_view)>& sink);
 
 }  // namespace jwc
