@@ -42,6 +42,11 @@ TEST(JwcCheck, ExitStatusSaysCleanFoundOrFailed) {
                            ":2: 'xx' is no record the host knows: the line is ignored\n");
   EXPECT_TRUE(found.err.empty());
 
+  MemoryIo japanese;
+  japanese.japanese = true;
+  EXPECT_EQ(RunJwcWith(japanese, {"check", f.bad}), 1);
+  EXPECT_EQ(japanese.out.rfind(f.bad + ":1: 半径 0: 何も作図されません\n", 0), 0u) << japanese.out;
+
   // The batch file alone, or with the transfer file: both reported, file by file.
   MemoryIo both;
   EXPECT_EQ(RunJwcWith(both, {"check", f.good, "--bat", f.bat}), 1);

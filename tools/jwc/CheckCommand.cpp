@@ -24,7 +24,7 @@ std::string Report(const std::u16string& path, const jwc::Findings& found, bool 
   for (std::size_t i = 0; i < found.size() && i < kShown; ++i) {
     s += name;
     if (found[i].line) s += ":" + std::to_string(found[i].line);
-    s += ": " + found[i].reason + "\n";
+    s += ": " + (japanese ? found[i].japanese : found[i].reason) + "\n";
   }
   if (found.size() > kShown) {
     const std::string more = std::to_string(found.size() - kShown);

@@ -43,6 +43,9 @@ void ExpectFindings(const Findings& found, const std::vector<Expected>& expected
     EXPECT_NE(found[i].reason.find(expected[i].phrase), std::string::npos)
         << name << ": expected '" << expected[i].phrase << "'\n"
         << Show(found);
+    // The same reason in Japanese, for a user whose Windows is Japanese.
+    EXPECT_NE(found[i].japanese.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9"), std::string::npos)
+        << name << ": " << found[i].reason;
     EXPECT_EQ(found[i].reason.find('\n'), std::string::npos) << name;
   }
 }

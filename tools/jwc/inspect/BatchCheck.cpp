@@ -73,17 +73,22 @@ BatchLine Read(std::u16string_view raw) {
 Findings CheckBatchBytes(std::string_view bytes) {
   Findings out;
   if (bytes.empty()) {
-    out.push_back({0, "the batch file is empty"});
+    out.push_back({0, "the batch file is empty", "バッチファイルが空です"});
     return out;
   }
   std::size_t line = 0;
   const bool utf8 = LooksLikeUnmarkedUtf8(bytes, line);
-  if (utf8) out.push_back({line, "UTF-8: cmd and the host read a batch file as CP932"});
+  if (utf8) {
+    out.push_back({line, "UTF-8: cmd and the host read a batch file as CP932",
+                   "UTF-8 です。cmd と Jw_cad はバッチファイルを CP932 として読みます"});
+  }
   const DecodedBytes d = Decode(bytes);
   if (d.encoding != platform::TextEncoding::Ansi) {
     out.push_back({1,
                    "a byte-order mark: cmd takes it for part of the first line, and the host "
-                   "reads the batch file as CP932"});
+                   "reads the batch file as CP932",
+                   "BOM があります。cmd はそれを 1 行目の一部とみなし、Jw_cad は CP932 として"
+                   "読みます"});
   }
   CheckLineEnds(d.text, out);
   if (!utf8) CheckUndecodable(d, bytes, out);
@@ -103,7 +108,8 @@ Findings CheckBatchBytes(std::string_view bytes) {
     if (b.text == u"echo off" && firstDirective != 0) {
       out.push_back({no,
                      "@echo off after the directives: it belongs on the first line, before "
-                     "them"});
+                     "them",
+                     "@echo off が指示行の後にあります。最初の行に置きます"});
     }
     if (ownFolder == 0 && b.text.find(u"%~dp0") != std::u16string::npos) ownFolder = no;
     const std::vector<std::u16string> words = Words(b.text);
@@ -113,17 +119,22 @@ Findings CheckBatchBytes(std::string_view bytes) {
       if (!waits) {
         out.push_back({no,
                        "start without /w: the batch file ends at once and the host reads "
-                       "the file back before the program has answered"});
+                       "the file back before the program has answered",
+                       "start に /w がありません。バッチファイルがすぐ終わり、Jw_cad は"
+                       "プログラムが答える前にファイルを読み戻します"});
       }
     }
   });
   if (!jww) {
-    out.push_back({0, "no REM #jww: the host does not run it as an external transformation"});
+    out.push_back({0, "no REM #jww: the host does not run it as an external transformation",
+                   "REM #jww がありません。Jw_cad は外部変形として実行しません"});
   }
   if (!cd && ownFolder != 0) {
     out.push_back({ownFolder,
                    "no REM #cd: the host writes JWC_TEMP.TXT in its own folder, not "
-                   "beside this batch file where the program looks for it"});
+                   "beside this batch file where the program looks for it",
+                   "REM #cd がありません。Jw_cad は JWC_TEMP.TXT を自分のフォルダに書き、"
+                   "プログラムが探すこのバッチファイルの横には書きません"});
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });

@@ -8,8 +8,9 @@
 namespace jwc {
 
 struct Finding {
-  std::size_t line;    // 1-based, as the host counts lines; 0 for the file as a whole
-  std::string reason;  // one line, English, no line end
+  std::size_t line;      // 1-based, as the host counts lines; 0 for the file as a whole
+  std::string reason;    // one line, English, no line end
+  std::string japanese;  // the same in Japanese
 
   bool operator==(const Finding&) const = default;
 };

@@ -64,12 +64,18 @@ void CheckLineEnds(const std::u16string& text, Findings& out) {
     }
   }
   if (lfs > 0) {
-    out.push_back({firstLf, "the line ends in LF alone (" + std::to_string(lfs) +
-                                " lines in all): the host expects CR LF"});
+    out.push_back({firstLf,
+                   "the line ends in LF alone (" + std::to_string(lfs) +
+                       " lines in all): the host expects CR LF",
+                   "行末が LF だけです（全部で " + std::to_string(lfs) +
+                       " 行）。Jw_cad は CR LF を読みます"});
   }
   if (crs > 0) {
-    out.push_back({firstCr, "the line ends in CR alone (" + std::to_string(crs) +
-                                " lines in all): the host expects CR LF"});
+    out.push_back({firstCr,
+                   "the line ends in CR alone (" + std::to_string(crs) +
+                       " lines in all): the host expects CR LF",
+                   "行末が CR だけです（全部で " + std::to_string(crs) +
+                       " 行）。Jw_cad は CR LF を読みます"});
   }
 }
 
@@ -79,9 +85,14 @@ void CheckUndecodable(const DecodedBytes& d, std::string_view bytes, Findings& o
   const bool utf8 = d.encoding == platform::TextEncoding::Utf8;
   // U+FFFD written as itself in UTF-8 is a character, not a fault.
   if (utf8 && bytes.find("\xEF\xBF\xBD") != std::string_view::npos) return;
-  out.push_back({LineAt(d.text, at), utf8 ? "bytes that are not UTF-8: the host shows them garbled"
-                                          : "bytes that are no CP932 character: the host shows "
-                                            "them garbled"});
+  if (utf8) {
+    out.push_back({LineAt(d.text, at), "bytes that are not UTF-8: the host shows them garbled",
+                   "UTF-8 でないバイトがあります。文字が化けます"});
+  } else {
+    out.push_back({LineAt(d.text, at),
+                   "bytes that are no CP932 character: the host shows them garbled",
+                   "CP932 の文字でないバイトがあります。文字が化けます"});
+  }
 }
 
 }  // namespace jwc
