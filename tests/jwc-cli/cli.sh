@@ -83,7 +83,8 @@ echo "pipes: binary both ways"
 # Japanese names, and a folder deeper than MAX_PATH.
 ja="$work/図面 フォルダ"
 deep="$work"
-for i in 1 2 3 4 5 6 7; do deep="$deep/深い階層のフォルダ名をいくつも重ねて長くする_$i"; done
+# Beyond MAX_PATH (260) in UTF-16 units, as Windows counts them.
+for i in 1 2 3 4 5 6 7; do deep="$deep/深い階層-a-folder-deep-enough-for-a-long-path-$i"; done
 for dir in "$ja" "$deep"; do
   mkdir -p "$dir"
   cp "$f" "$dir/JWC_TEMP.TXT"
@@ -91,7 +92,9 @@ for dir in "$ja" "$deep"; do
   jwc write "$(arg "$dir/図面.json")" -o "$(arg "$dir/JWC_TEMP.TXT")" || fail "write in $dir"
   cmp -s "$dir/JWC_TEMP.TXT" "$work/expected.txt" || fail "the answer in $dir"
 done
-echo "paths: Japanese and $(( ${#deep} )) bytes long"
+units=$(printf '%s' "$deep/図面.json" | iconv -f UTF-8 -t UTF-16LE | wc -c)
+[ $((units / 2)) -gt 260 ] || fail "the deep path is only $((units / 2)) units long"
+echo "paths: Japanese, and $((units / 2)) UTF-16 units long"
 
 # A bad input: one line, exit status 2, in the user's language.
 printf '{"format":"jwc","version":1,"entities":[{"kind":"lin"}]}' >"$work/bad.json"
