@@ -17,6 +17,7 @@ targets=(
   "circle_run transfer 4096 transfer.dict"
   "settings settings 1024 -"
   "number_text numbers 256 -"
+  "jwc_json jwc 16384 jwc.dict"
 )
 
 mkdir -p "$build"

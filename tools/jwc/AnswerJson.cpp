@@ -241,9 +241,9 @@ bool AnswerReader::Document() {
     }
   }
   if (!format)
-    r_.FailMember("format", "is missing: not a jwc document",
+    r_.FailMember("format", "missing: not a jwc document",
                   "がありません: jwc の文書ではありません");
-  if (!version) r_.FailMember("version", "is missing", "がありません");
+  if (!version) r_.FailMember("version", "missing", "がありません");
   r_.End();
   return replace_;
 }
@@ -442,7 +442,7 @@ void AnswerReader::IndexedPoints() {
         Unknown();
       }
     }
-    if (number == 0) r_.FailMember("number", "is missing", "がありません");
+    if (number == 0) r_.FailMember("number", "missing", "がありません");
     g_.IPoints[static_cast<std::size_t>(number)] = p;
   }
 }
@@ -515,13 +515,13 @@ void AnswerReader::Check(const Fields& f, Mask needs, Mask may, std::string_view
   const Mask missing = needs & ~f.has;
   for (int s = 0; s < kSlotCount; ++s) {
     if ((stray >> s) & 1) {
-      r_.FailMember(NameOf(s), "is not a member of a " + std::string(kind),
+      r_.FailMember(NameOf(s), "not a member of a " + std::string(kind),
                     std::string(kind) + " にはないメンバーです");
     }
   }
   for (int s = 0; s < kSlotCount; ++s) {
     if ((missing >> s) & 1) {
-      r_.FailMember(NameOf(s), "is missing", "がありません");
+      r_.FailMember(NameOf(s), "missing", "がありません");
     }
   }
 }
@@ -664,7 +664,7 @@ void AnswerReader::Store(const Fields& f) {
 
 void AnswerReader::Entity() {
   ReadFields(top_, false);
-  if (top_.kind == 0) r_.FailMember("kind", "is missing", "がありません");
+  if (top_.kind == 0) r_.FailMember("kind", "missing", "がありません");
   const KindRule& rule = kKindRules[static_cast<std::size_t>(top_.kind)];
   Check(top_, rule.needs, rule.may, KindName(top_.kind));
   Store(top_);

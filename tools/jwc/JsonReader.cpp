@@ -34,6 +34,7 @@ bool JsonReader::Refill() {
   consumed_ += end_;
   pos_ = end_ = 0;
   end_ = source_.Read(buffer_.data(), buffer_.size());
+  ended_ = end_ == 0;
   if (consumed_ + end_ > limit_) {
     const std::string mib = std::to_string(limit_ >> 20);
     throw JsonError("larger than " + mib + " MiB, the most jwc takes",
@@ -56,8 +57,9 @@ int JsonReader::SkipBlanks() {
 }
 
 void JsonReader::Malformed(std::string_view english, std::string_view japanese) const {
-  // The column of the byte that showed the mistake, which was just taken.
-  const std::uint64_t at = consumed_ + pos_;
+  // The column of the byte that showed the mistake, which was just taken,
+  // or of the place just after the last byte when the text ended.
+  const std::uint64_t at = consumed_ + pos_ + (ended_ ? 1 : 0);
   const std::uint64_t column = at > lineStart_ ? at - lineStart_ : 1;
   const std::string where = "line " + std::to_string(line_) + ", column " + std::to_string(column);
   const std::string where_ja = std::to_string(line_) + " 行 " + std::to_string(column) + " 桁目";

@@ -83,6 +83,7 @@ class JsonReader {
   std::uint64_t limit_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0, end_ = 0;
+  bool ended_ = false;           // the source has no more bytes
   std::uint64_t consumed_ = 0;   // bytes before buffer_[0]
   std::uint64_t line_ = 1;       // of the byte at pos_
   std::uint64_t lineStart_ = 0;  // offset of that line's first byte
