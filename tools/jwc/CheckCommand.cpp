@@ -58,6 +58,6 @@ int RunCheck(JwcArgs& args, JwcIo& io) {
     found = found || !f.empty();
     report += Report(c.path, f, io.Japanese());
   }
-  if (!io.Out(report)) return Fail(io, "cannot write standard output", "標準出力に書けません");
+  if (!io.OutText(report)) return Fail(io, "cannot write standard output", "標準出力に書けません");
   return found ? kJwcFound : kJwcDone;
 }

@@ -10,5 +10,7 @@ int RunInfo(JwcArgs& args, JwcIo& io) {
   if (!files) return kJwcFailed;
   TJGdata g;
   if (!LoadDrawing(io, (*files)[0], g)) return kJwcFailed;
-  return WriteResult(io, std::nullopt, json ? jwc::InfoJson(g) : jwc::InfoText(g));
+  if (json) return WriteResult(io, std::nullopt, jwc::InfoJson(g));
+  if (io.OutText(jwc::InfoText(g))) return kJwcDone;
+  return Fail(io, "cannot write standard output", "標準出力に書けません");
 }

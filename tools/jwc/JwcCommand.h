@@ -20,6 +20,10 @@ class JwcIo {
   virtual ~JwcIo() = default;
   // Bytes to standard output, as they are; false when they could not go.
   virtual bool Out(std::string_view bytes) = 0;
+  // Text for a reader (UTF-8, lines ended by LF) to standard output: as Out
+  // here; on Windows a console shows it as UTF-16, and a file or pipe gets
+  // it in the ANSI code page with CR LF, as from other console programs.
+  virtual bool OutText(std::string_view utf8) { return Out(utf8); }
   // One message line to standard error, UTF-8, without its line end (the
   // stream adds it and converts it for the console where needed).
   virtual void Err(std::string_view line) = 0;

@@ -24,6 +24,20 @@ class WindowsIo : public JwcIo {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
            std::fflush(stdout) == 0;
   }
+  bool OutText(std::string_view utf8) override {
+    std::u16string text;
+    for (const char16_t c : platform::DecodeUtf8(utf8)) {
+      if (c == u'\n') text += u'\r';
+      text += c;
+    }
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0, written = 0;
+    if (GetConsoleMode(h, &mode)) {
+      return WriteConsoleW(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+             written == text.size();
+    }
+    return Out(platform::EncodeAnsi(text));
+  }
   void Err(std::string_view line) override {
     const std::u16string text = platform::DecodeUtf8(line) + u"\r\n";
     HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
