@@ -47,6 +47,11 @@ TEST(JwcCheck, ExitStatusSaysCleanFoundOrFailed) {
   EXPECT_EQ(RunJwcWith(japanese, {"check", f.bad}), 1);
   EXPECT_EQ(japanese.out.rfind(f.bad + ":1: 半径 0: 何も作図されません\n", 0), 0u) << japanese.out;
 
+  MemoryIo piped;  // "-": standard input
+  piped.in = "ci 0 0 5\r\nci 0 0 0\r\n";
+  EXPECT_EQ(RunJwcWith(piped, {"check", "-"}), 1);
+  EXPECT_EQ(piped.out, "-:2: radius 0: nothing is drawn\n");
+
   // The batch file alone, or with the transfer file: both reported, file by file.
   MemoryIo both;
   EXPECT_EQ(RunJwcWith(both, {"check", f.good, "--bat", f.bat}), 1);
@@ -58,8 +63,7 @@ TEST(JwcCheck, ExitStatusSaysCleanFoundOrFailed) {
   for (const std::vector<std::string>& words : {std::vector<std::string>{"check", f.missing},
                                                 {"check", f.good, "--bat", f.missing},
                                                 {"check"},
-                                                {"check", f.good, f.bad},
-                                                {"check", "-"}}) {
+                                                {"check", f.good, f.bad}}) {
     MemoryIo failed;
     EXPECT_EQ(RunJwcWith(failed, words), 2) << words.back();
     ASSERT_EQ(failed.err.size(), 1u) << words.back();

@@ -2,10 +2,12 @@
 // or the wrong thing, each as FILE:LINE: reason on standard output. Exit
 // status 1 when there are any.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "tools/jwc/ByteSource.h"
 #include "tools/jwc/JwcCommand.h"
 #include "tools/jwc/inspect/BatchCheck.h"
 #include "tools/jwc/inspect/TransferCheck.h"
@@ -33,6 +35,19 @@ std::string Report(const std::u16string& path, const jwc::Findings& found, bool 
   return s;
 }
 
+// Everything standard input holds ("-" for a file); nullopt when it cannot
+// be read.
+std::optional<std::string> ReadStandardInput(JwcIo& io) {
+  std::string bytes;
+  char buffer[65536];
+  try {
+    while (const std::size_t n = io.In(buffer, sizeof buffer)) bytes.append(buffer, n);
+  } catch (const JwcInputError&) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 int RunCheck(JwcArgs& args, JwcIo& io) {
@@ -52,7 +67,7 @@ int RunCheck(JwcArgs& args, JwcIo& io) {
   for (const Checked& c : checks) {
     // The raw bytes: the checker judges the encoding and the line ends the
     // host will see, which a decoded text no longer shows.
-    const auto bytes = c.path == u"-" ? std::nullopt : platform::ReadWholeFile(c.path);
+    const auto bytes = c.path == u"-" ? ReadStandardInput(io) : platform::ReadWholeFile(c.path);
     if (!bytes) return Fail(io, "cannot read " + Utf8(c.path), Utf8(c.path) + " を読めません");
     const jwc::Findings f = c.check(*bytes);
     found = found || !f.empty();

@@ -156,4 +156,26 @@ TEST(TransferCheck, TheSampleAndTheLibrarysOwnAnswerToItCheckClean) {
   ExpectFindings(CheckTransferBytes(*written), {}, "answer");
 }
 
+// The reader's fixtures as the host could hand them back: only the encodings
+// the host does not read are faulted.
+TEST(TransferCheck, TheReadersEncodingFixturesAreJudgedByTheirEncoding) {
+  struct Fixture {
+    const char* name;
+    std::vector<Expected> expected;
+  };
+  const Fixture fixtures[] = {
+      {"cp932.txt", {}},
+      {"utf8_bom.txt", {}},
+      {"utf8_no_bom.txt", {{4, "UTF-8 without a byte-order mark"}}},
+      {"utf16le_bom.txt", {{0, "UTF-16"}}},
+      {"utf16be_bom.txt", {{0, "UTF-16"}}},
+  };
+  for (const Fixture& f : fixtures) {
+    const std::string bytes =
+        testing_support::ReadBytes(std::string(KX38_FIXTURES) + "/reader/" + f.name);
+    ASSERT_FALSE(bytes.empty()) << f.name;
+    ExpectFindings(CheckTransferBytes(bytes), f.expected, f.name);
+  }
+}
+
 }  // namespace
