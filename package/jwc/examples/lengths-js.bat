@@ -1,5 +1,5 @@
+@REM 線分の長さを中点に記入 (Node.js + jwc)
 @echo off
-REM 線分の長さを中点に記入 (Node.js + jwc)
 REM #jww
 REM #cd
 REM #h1

@@ -1,5 +1,5 @@
+@REM 線分の長さを中点に記入 (PowerShell + jwc)
 @echo off
-REM 線分の長さを中点に記入 (PowerShell + jwc)
 REM #jww
 REM #cd
 REM #h1

@@ -1,5 +1,5 @@
+@REM 線分の中点に点を作図 (Ruby + jwc)
 @echo off
-REM 線分の中点に点を作図 (Ruby + jwc)
 REM #jww
 REM #cd
 REM #h1
