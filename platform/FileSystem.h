@@ -34,7 +34,10 @@ using PieceFn = std::function<void(std::string_view piece)>;
 // Reads the file twice over one handle, letting others read but not write
 // meanwhile: every piece to first, then from the start again every piece to
 // second. The pieces are at most pieceBytes long and pass through one reused
-// buffer, so a large file is never held whole. False when the file cannot be
+// buffer, so a large file is never held whole. While another program holds
+// the file against readers (a scanner or sync client that opened it without
+// sharing just after the host wrote it), the open is tried again for about
+// three seconds, as a replacement's rename is. False when the file cannot be
 // opened or a read fails; a failure in the second pass comes after some of
 // its pieces.
 bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,

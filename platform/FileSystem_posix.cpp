@@ -1,6 +1,7 @@
 // File-system stand-ins over POSIX calls. Paths go to the system as UTF-8.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <new>
 #include <random>
 
+#include "platform/BusyRetry.h"
 #include "platform/FileReplace.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -176,10 +178,33 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
   return bytes;
 }
 
+namespace {
+
+// Here a program that holds the file against readers, as Windows sharing
+// does, takes an exclusive lock on it (flock). Such a hold right after the
+// host wrote the file is waited for as a save waits for one; where the file
+// system has no such locks, nothing holds the file.
+int OpenRegularFileWhenFree(const std::u16string& path, std::size_t& size) {
+  int fd = -1;
+  RetryWhileBusy(
+      [&] {
+        fd = OpenRegularFile(path, size);
+        if (fd < 0) return TryResult::Failed;
+        if (flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) return TryResult::Done;
+        close(fd);
+        fd = -1;
+        return TryResult::Busy;
+      },
+      FilePause());
+  return fd;
+}
+
+}  // namespace
+
 bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
                    const PieceFn& second) {
   std::size_t fileSize = 0;
-  const OpenFile file(OpenRegularFile(path, fileSize));
+  const OpenFile file(OpenRegularFileWhenFree(path, fileSize));
   if (file.fd() < 0) return false;
   const std::size_t size = std::max<std::size_t>(pieceBytes, 1);
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);

@@ -260,10 +260,33 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path) {
   return bytes;
 }
 
+namespace {
+
+// The host has just written the file, and a scanner or sync client may hold
+// it for a moment without sharing: the open waits for it as a save does.
+// Access denied is a refusal for good here (no rights to read the file).
+HANDLE OpenDiskFileWhenFree(const std::u16string& path) {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  RetryWhileBusy(
+      [&] {
+        SetLastError(ERROR_SUCCESS);
+        h = OpenDiskFile(path);
+        if (h != INVALID_HANDLE_VALUE) return TryResult::Done;
+        const DWORD error = GetLastError();
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+                   ? TryResult::Busy
+                   : TryResult::Failed;
+      },
+      FilePause());
+  return h;
+}
+
+}  // namespace
+
 bool ReadFileTwice(const std::u16string& path, std::size_t pieceBytes, const PieceFn& first,
                    const PieceFn& second) {
   // Writers stay shut out between the passes.
-  Handle h(OpenDiskFile(path));
+  Handle h(OpenDiskFileWhenFree(path));
   if (!h.ok()) return false;
   constexpr std::size_t kLargestRead = std::size_t{1} << 30;
   const auto size = static_cast<DWORD>(std::clamp<std::size_t>(pieceBytes, 1, kLargestRead));

@@ -39,6 +39,22 @@ write_settings() {
   cp "$dir/kx38.dat" "$dir/kx38.dat.orig"
 }
 
+# The directives of a batch file as the host takes them from the file itself:
+# its lines that begin with "REM #", in order, up to "#e"; every other line
+# (the description, @echo off, remarks, commands) is passed over.
+host_directives() {  # batch file (CP932, CR LF)
+  iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | sed -n 's/^REM \(#.*\)$/\1/p' | sed '/^#e$/q'
+}
+
+# What cmd printed while it ran the batch file ($dir/wine.log) holds none of
+# its lines: echo was off before the first directive.
+nothing_echoed() {
+  ! LC_ALL=C grep -aiq 'rem ' "$dir/wine.log" || {
+    cat "$dir/wine.log"
+    fail "cmd printed lines of the batch file"
+  }
+}
+
 start_app() {  # [working directory]
   (cd "${1:-$dir}" && exec wine "$dir/kx38.exe") </dev/null >"$dir/wine.log" 2>&1 &
   app_pid=$!
@@ -315,6 +331,11 @@ EXPECTED
       fail "the batch run wrote no circle at (50, 50)"
     }
     [ -f "$pkg/kx38.dat" ] || fail "kx38.dat was not written beside the exe"
+    # The file cmd ran still gives the host every directive, in order.
+    diff <(host_directives "$pkg/kx38.bat") <(printf '%s\n' '#jww' '#cd' '#zw' '#h1' \
+      '#hc 交点に円を作図する線分を範囲選択して下さい' '#e') ||
+      fail "the host would not read the directives of kx38.bat"
+    nothing_echoed
     ;;
 
   # cmd waits for the windowed exe that the batch file names, so the host reads
@@ -357,6 +378,7 @@ EXPECTED
       cat "$seen"
       fail "the batch went on before the answer was written"
     }
+    nothing_echoed
     ;;
 
   *)

@@ -27,6 +27,8 @@ wineserver -w 2>/dev/null || true
 wineserver -p </dev/null >/dev/null 2>&1
 (cd "$dir" && exec timeout 60 wine cmd /c midpoints.bat) </dev/null >"$dir/wine.log" 2>&1 ||
   { cat "$dir/wine.log"; fail "cmd /c midpoints.bat did not end normally"; }
+# Echo is off before the directives: cmd printed none of the batch's lines.
+! LC_ALL=C grep -aiq 'rem ' "$dir/wine.log" || { cat "$dir/wine.log"; fail "cmd printed lines of midpoints.bat"; }
 expected=$(printf '%s\r\n' 'lg1' 'ly3' 'pt 5 0' 'pt 3 5' | od -c)
 [ "$(od -c <"$dir/JWC_TEMP.TXT")" = "$expected" ] || {
   cat -A "$dir/JWC_TEMP.TXT"

@@ -4,7 +4,8 @@
 # replaced in the usual way. Whatever happens, kx38 ends normally and leaves
 # each of its files complete (the new one or the untouched old one) or gone,
 # never cut short, and no temporary file behind. When the answer cannot be
-# put in place, a message says so and both files stay as they were.
+# put in place, a message says so and both files stay as they were. And the
+# transfer file held by another program when kx38 reads it at the start.
 #   faults.sh CASE KX38_EXE HOLDER_EXE PLANTED_DLL RUNDIR INSPECT_EXE
 # Cases that need root (mounts) exit 77, which ctest reports as skipped.
 set -euo pipefail
@@ -91,11 +92,12 @@ expect_message() {
   xdotool key Return
 }
 
-# Starts the holder on $1 (JWC_TEMP.TXT or kx38.dat) with sharing $2 and
-# hold time $3 (empty: until released), and waits until it holds the file.
+# Starts the holder on $1 (JWC_TEMP.TXT or kx38.dat) with sharing $2, hold
+# time $3 (empty: until released) and, as $4, start for a hold of the load,
+# and waits until it holds the file.
 start_holder() {
   rm -f "$dir/$1.held" "$dir/$1.release" "$dir/$1.contended"
-  (cd "$dir" && exec wine "$holder_exe" "$1" "$2" ${3:-}) </dev/null >/dev/null 2>&1 &
+  (cd "$dir" && exec wine "$holder_exe" "$@") </dev/null >/dev/null 2>&1 &
   holder_pid=$!
   holder_file=$1
   for _ in $(seq 1 150); do
@@ -212,17 +214,42 @@ case $case_name in
     no_leftovers
     ;;
 
-  # Another program holds the transfer file from before the start: it cannot
-  # be read, so OK makes no answer from nothing and tells the user, and the
-  # file stays as it was.
+  # Another program holds the transfer file from before the start, for good:
+  # the load tries again for about three seconds and gives up, so OK makes no
+  # answer from nothing and tells the user, and the file stays as it was.
   held_open)
     cp "$exe" "$dir/kx38.exe"
     write_grid_fixture
     start_holder JWC_TEMP.TXT none
+    started=$(date +%s%N)
     start_app
     wait_dialog
+    shown=$((($(date +%s%N) - started) / 1000000))
+    echo "the dialog showed $shown ms after the start"
+    [ "$shown" -ge 3000 ] || fail "the dialog showed $shown ms after the start: the load did not wait"
     press_ok
     expect_refused '読み込めなかった'
+    ;;
+
+  # A scanner or sync client holds the transfer file, sharing nothing, from
+  # before the start until about 0.3 s or 1.5 s after kx38's window exists
+  # (the window is made before the file is read and shown after it): the
+  # load waits for it, and the run goes on as usual.
+  start_held_300ms | start_held_1500ms)
+    ms=${case_name#start_held_}
+    cp "$exe" "$dir/kx38.exe"
+    write_grid_fixture
+    start_holder JWC_TEMP.TXT none "${ms%ms}" start
+    start_app
+    wait_dialog
+    wait "$holder_pid" || true
+    holder_pid=""
+    [ -e "$dir/JWC_TEMP.TXT.contended" ] || fail "the load did not have to wait for the holder"
+    press_ok
+    wait_exit
+    temp_outcome new
+    dat_outcome new
+    no_leftovers
     ;;
 
   # A scanner or sync client holds a file for a moment while OK saves: with

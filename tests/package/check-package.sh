@@ -56,6 +56,12 @@ case "$first" in
   *) fail "first line is not the Japanese description: $first" ;;
 esac
 
+# Echo goes off on the line after the description, before any directive, so
+# that cmd prints none of the lines that follow.
+[ "$(echo "$bat" | sed -n 2p)" = "@echo off" ] || fail "the second line is not @echo off"
+first_directive=$(echo "$bat" | grep -n '^REM #' | head -n 1 | cut -d: -f1)
+[ "${first_directive:-0}" -gt 2 ] || fail "a directive comes before @echo off"
+
 # Directives in order, each recognisable within the first 10 bytes of its line.
 expected=("REM #jww" "REM #cd" "REM #zw" "REM #h1" "REM #hc" "REM #e")
 mapfile -t directives < <(LC_ALL=C grep -a '^REM #' "$dir/kx38.bat" | tr -d '\r')
@@ -90,7 +96,7 @@ grep -q '^Copyright (c) 2027 the kx38 authors$' "$root/LICENSE" || fail "LICENSE
 # --- The README: its sections in order, and what each must tell.
 readme=$(decode "$dir/README.txt")
 sections=(バージョン 動作環境 ファイル構成 インストール 使い方 ダイアログの項目 ご注意 設定の保存
-  困ったとき アンインストール 著作権・免責 履歴)
+  困ったとき 配布元・不具合の報告 アンインストール 著作権・免責 履歴)
 mapfile -t found < <(echo "$readme" | sed -n 's/^■ //p')
 [ "${found[*]}" = "${sections[*]}" ] || fail "README sections: ${found[*]}; expected: ${sections[*]}"
 section() {  # heading: the section's lines, without the heading
@@ -112,8 +118,9 @@ done <<TABLE
 動作環境|Windows 7 SP1、8.1、10、11
 動作環境|32 ビット版・64 ビット版
 動作環境|外部変形を使える Jw_cad
-インストール|「許可する」にチェック
-インストール|「ブロックの解除」にチェック
+インストール|Windows 10・11：zip を右クリック →［プロパティ］→［全般］タブの「セキュリティ」の「許可する」にチェック →［OK］
+インストール|Windows 7・8.1：zip を右クリック →［プロパティ］→［全般］タブの［ブロックの解除］ボタン →［OK］
+インストール|空白や & ( ) ^ ! % を含むフォルダは避けて下さい
 インストール|C:\\jww\\kx38
 インストール|C:\\Program Files
 インストール|OneDrive
@@ -130,6 +137,8 @@ done <<TABLE
 困ったとき|一つのプログラムだけを許可する方法がありません
 困ったとき|「図面は変更されていません」
 困ったとき|& ( ) ^ !
+配布元・不具合の報告|配布元：<配布元 URL: 未定>
+配布元・不具合の報告|不具合の報告
 アンインストール|フォルダごと削除
 アンインストール|レジストリやほかのフォルダには何も書き込みません
 著作権・免責|Copyright (c) 2027 the kx38 authors
