@@ -56,7 +56,8 @@ iconv -f CP932 -t UTF-8 "$work/exe.txt" | tr -d '\r' | sed 's|\\|/|g' | cmp -s -
   fail "check's report differs: $(iconv -f CP932 -t UTF-8 "$work/exe.txt")"
 grep -q '壊れた.txt:1: 答えが hq で始まっています' "$work/native.txt" || fail "no Japanese reason: $(cat "$work/native.txt")"
 grep -q '外部変形.bat: REM #jww がありません' "$work/native.txt" || fail "no Japanese reason for the batch file"
-wjwc check "$(win "図面 フォルダ/JWC_TEMP.TXT")" >/dev/null || fail "the sample does not check clean under Wine"
+printf 'lg0\r\nly1\r\nci 0 0 5\r\n' >"$dir/答え.txt"
+wjwc check "$(win "図面 フォルダ/答え.txt")" >/dev/null || fail "a good answer does not check clean under Wine"
 set +e
 wjwc check "$(win "図面 フォルダ/ない.txt")" >/dev/null 2>&1
 status=$?

@@ -136,11 +136,14 @@ TEST(TransferCheck, WhatTheHostAndTheLibraryWriteChecksClean) {
   for (const CheckCase& c : kClean) ExpectFindings(CheckTransferBytes(c.bytes), c.expected, c.name);
 }
 
-TEST(TransferCheck, TheSampleAndTheLibrarysOwnAnswerToItCheckClean) {
+// The host's own file begins with hq: left as it is, it is no answer. What
+// the library answers to it checks clean.
+TEST(TransferCheck, TheHostsFileIsNoAnswerAndTheLibrarysAnswerToItChecksClean) {
   const std::string sample =
       testing_support::ReadBytes(std::string(KX38_FIXTURES) + "/../../sample/JWC_TEMP.TXT");
-  ASSERT_FALSE(sample.empty());
-  ExpectFindings(CheckTransferBytes(sample), {}, "sample");
+  ASSERT_EQ(sample.substr(0, 4), "hq\r\n");
+  ExpectFindings(CheckTransferBytes(sample), {{1, "begins with hq, as the file the host wrote"}},
+                 "sample");
 
   testing_support::TempDir dir;
   const std::u16string answer = dir.File(u"JWC_TEMP.TXT");

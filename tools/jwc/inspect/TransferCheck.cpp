@@ -115,10 +115,10 @@ class TransferChecker {
     seenCommand_ = true;
     if (hqLine_ != 0) {
       Report(hqLine_,
-             "the answer begins with hq: the host takes it for no answer and draws "
-             "none of the commands after it",
-             "答えが hq で始まっています。Jw_cad は答えなしとみなし、後のコマンドを何も"
-             "作図しません");
+             "the answer begins with hq, as the file the host wrote does: the host takes "
+             "it for no answer and draws none of the commands after it",
+             "答えが、Jw_cad の書いたファイルのまま hq で始まっています。Jw_cad は答えなしと"
+             "みなし、後のコマンドを何も作図しません");
       hqLine_ = 0;
     }
     const int entities = g_.EntN;
