@@ -23,9 +23,9 @@ struct NumberCase {
   const char* text;
 };
 const NumberCase kNumbers[] = {
-    {0.1, "0.1"},  // the shortest digits, not 17
+    {0.1, "0.1"},                       // the shortest digits, not 17
     {0.30000000000000004, "0.30000000000000004"},
-    {-0.0, "-0"},  // the sign of zero survives
+    {-0.0, "-0"},                       // the sign of zero survives
     {1e300, "1e+300"},
     {4.9406564584124654e-324, "5e-324"},  // the smallest subnormal
     {2.2250738585072014e-308, "2.2250738585072014e-308"},
@@ -59,9 +59,9 @@ const StringCase kStrings[] = {
     {u"a\"b\\c", "a\\\"b\\\\c"},
     {u"\t\x01\x1F\x7F", "\\u0009\\u0001\\u001F\x7F"},
     {u"壁ｱ", "\xE5\xA3\x81\xEF\xBD\xB1"},
-    {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},    // a pair: one character
-    {u"a\xD800z\xDC00", "a\\uD800z\\uDC00"},  // lone surrogates: kept as units
-    {u"\xDC00\xD800", "\\uDC00\\uD800"},      // in the wrong order: two lone ones
+    {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},       // a pair: one character
+    {u"a\xD800z\xDC00", "a\\uD800z\\uDC00"},     // lone surrogates: kept as units
+    {u"\xDC00\xD800", "\\uDC00\\uD800"},         // in the wrong order: two lone ones
 };
 
 TEST(JsonText, StringsExactBothWays) {
