@@ -54,7 +54,7 @@ set -e
 [ "$status" = 1 ] && [ "$native_status" = 1 ] || fail "check of broken files: exit status $status, native $native_status"
 iconv -f CP932 -t UTF-8 "$work/exe.txt" | tr -d '\r' | sed 's|\\|/|g' | cmp -s - "$work/native.txt" ||
   fail "check's report differs: $(iconv -f CP932 -t UTF-8 "$work/exe.txt")"
-grep -q '壊れた.txt:1: 答えが hq で始まっています' "$work/native.txt" || fail "no Japanese reason: $(cat "$work/native.txt")"
+grep -q '壊れた.txt:1: 答えが、Jw_cad の書いたファイルのまま hq で始まっています' "$work/native.txt" || fail "no Japanese reason: $(cat "$work/native.txt")"
 grep -q '外部変形.bat: REM #jww がありません' "$work/native.txt" || fail "no Japanese reason for the batch file"
 printf 'lg0\r\nly1\r\nci 0 0 5\r\n' >"$dir/答え.txt"
 wjwc check "$(win "図面 フォルダ/答え.txt")" >/dev/null || fail "a good answer does not check clean under Wine"
