@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 void JsonOut::Begin(char bracket) {
   Separate();
@@ -18,9 +20,14 @@ void JsonOut::End(char bracket) {
 
 void JsonOut::Name(std::string_view name) {
   Separate();
-  text_ += '"';
-  text_ += name;
-  text_ += "\":";
+  // One append: names are short, and this runs a dozen times per entity.
+  char quoted[40];
+  const std::size_t n = name.size() < sizeof quoted - 3 ? name.size() : sizeof quoted - 3;
+  quoted[0] = '"';
+  name.copy(quoted + 1, n);
+  quoted[n + 1] = '"';
+  quoted[n + 2] = ':';
+  text_.append(quoted, n + 3);
   first_ = true;
 }
 
@@ -59,11 +66,76 @@ bool JsonOut::Send() {
   return !failed_;
 }
 
+namespace {
+
+constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// The text std::to_chars gives for value, found without it for the values
+// drawings are made of: at most 15 significant digits and 8 decimals, shown
+// in fixed notation. Any decimal of 15 digits or fewer that reads back as
+// value is the only one (a double holds 15 decimal digits), so it is the
+// shortest; it is written where fixed notation is not the longer of the two,
+// as to_chars chooses. False leaves the rest to to_chars.
+bool AppendPlainNumber(std::string& out, double value) {
+  const double a = std::fabs(value);
+  if (!(a < 1e15)) return false;
+  for (int k = 0; k <= 8; ++k) {
+    const double m = a * kPowers[k];
+    if (m >= 1e15) return false;
+    if (m != std::floor(m) || m / kPowers[k] != a) continue;
+    auto n = static_cast<std::uint64_t>(m);
+    char digits[24];
+    int nd = 0;
+    do {
+      digits[nd++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n);  // backwards
+    // A product that came out whole only at more decimals than needed
+    // (12.88 * 100 is not whole, 12.88 * 1000 is) ends in zeros: drop them.
+    int low = 0;
+    while (k > 0 && digits[low] == '0') ++low, --k;
+    int zeros = 0;  // trailing zeros of a whole number
+    while (zeros < nd - low - 1 && digits[low + zeros] == '0') ++zeros;
+    nd -= low;
+    const char* const d = digits + low;
+    const int exponent = nd - 1 - k;  // of the first significant digit
+    const int significant = nd - zeros;
+    const int fixed = exponent >= 0 ? nd - k + (k ? 1 + k : 0) : 2 + k;
+    const int expDigits = std::abs(exponent) >= 100 ? 3 : 2;
+    const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + expDigits;
+    if (m == 0) {
+      out += std::signbit(value) ? "-0" : "0";
+      return true;
+    }
+    if (fixed > scientific) return false;
+    if (std::signbit(value)) out += '-';
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(k - nd), '0');
+      for (int i = nd - 1; i >= 0; --i) out += d[i];
+    } else {
+      for (int i = nd - 1; i >= 0; --i) {
+        out += d[i];
+        if (i == k && k) out += '.';
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void AppendJsonNumber(std::string& out, double value) {
   if (std::isinf(value)) {
     out += value < 0 ? "-1e999" : "1e999";
     return;
   }
+  if (AppendPlainNumber(out, value)) return;
+  AppendShortestNumber(out, value);
+}
+
+void AppendShortestNumber(std::string& out, double value) {
   char digits[32];
   const auto r = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, r.ptr);

@@ -10,7 +10,7 @@ class JsonOut {
  public:
   // Takes the next piece; false when it could not be written.
   using Sink = std::function<bool(std::string_view)>;
-  explicit JsonOut(Sink sink) : sink_(std::move(sink)) {}
+  explicit JsonOut(Sink sink) : sink_(std::move(sink)) { text_.reserve(kPiece + 4096); }
 
   void Begin(char bracket);          // '{' or '['
   void End(char bracket);            // '}' or ']'
@@ -51,6 +51,9 @@ class JsonOut {
 // The shortest text that reads back as the same double (std::to_chars);
 // infinities as 1e999 and -1e999.
 void AppendJsonNumber(std::string& out, double value);
+// The same through std::to_chars alone, for any finite value: what the
+// shortcut of AppendJsonNumber is checked against.
+void AppendShortestNumber(std::string& out, double value);
 // text as the contents of a JSON string: UTF-8, with '"', '\\' and control
 // characters escaped, a lone surrogate as its \uXXXX escape.
 void AppendJsonString(std::string& out, std::u16string_view text);
