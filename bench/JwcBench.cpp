@@ -102,6 +102,21 @@ void BM_JwcPlan_Read(benchmark::State& state) {
 }
 BENCHMARK(BM_JwcPlan_Read)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same to standard output, here a stream that drops the bytes: the JSON
+// made without the file system's cost of taking 167 MB in.
+void BM_JwcPlan_ReadToStream(benchmark::State& state) {
+  const PlanFiles& p = Plan();
+  int64_t peak = 0;
+  for (auto _ : state) {
+    const int64_t start = StartPeak();
+    QuietIo io;
+    if (RunJwc({u"read", p.transfer.u16string()}, io) != 0) state.SkipWithError(io.said.c_str());
+    peak = std::max(peak, PeakSince(start));
+  }
+  Report(state, peak, p.transfer);
+}
+BENCHMARK(BM_JwcPlan_ReadToStream)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The library's half of a transformation's answer: the store re-emitted and
 // saved (the load before it is not timed).
 void BM_JwcPlan_LibraryEntAllSave(benchmark::State& state) {

@@ -43,6 +43,32 @@ void JsonOut::Int(int value) {
   text_.append(digits, r.ptr);
 }
 
+// The comma, the name and the value in one append: a dozen times per entity.
+std::size_t JsonOut::MemberHead(char* out, std::string_view name) {
+  std::size_t n = 0;
+  if (!first_) out[n++] = ',';
+  if (newline_) out[n++] = '\n';
+  first_ = newline_ = false;
+  out[n++] = '"';
+  n += name.copy(out + n, kLongestName);
+  out[n++] = '"';
+  out[n++] = ':';
+  return n;
+}
+
+void JsonOut::Member(std::string_view name, double value) {
+  char text[kLongestName + 8 + kNumberChars];
+  const std::size_t n = MemberHead(text, name);
+  text_.append(text, n + FormatJsonNumber(text + n, value));
+}
+
+void JsonOut::Member(std::string_view name, int value) {
+  char text[kLongestName + 8 + 16];
+  const std::size_t n = MemberHead(text, name);
+  const auto r = std::to_chars(text + n, text + sizeof text, value);
+  text_.append(text, r.ptr);
+}
+
 void JsonOut::Bool(bool value) {
   Separate();
   text_ += value ? "true" : "false";
@@ -76,12 +102,12 @@ constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 // value is the only one (a double holds 15 decimal digits), so it is the
 // shortest; it is written where fixed notation is not the longer of the two,
 // as to_chars chooses. False leaves the rest to to_chars.
-bool AppendPlainNumber(std::string& out, double value) {
+std::size_t PlainNumber(char* out, double value) {
   const double a = std::fabs(value);
-  if (!(a < 1e15)) return false;
+  if (!(a < 1e15)) return 0;
   for (int k = 0; k <= 8; ++k) {
     const double m = a * kPowers[k];
-    if (m >= 1e15) return false;
+    if (m >= 1e15) return 0;
     if (m != std::floor(m) || m / kPowers[k] != a) continue;
     auto n = static_cast<std::uint64_t>(m);
     char digits[24];
@@ -103,36 +129,39 @@ bool AppendPlainNumber(std::string& out, double value) {
     const int fixed = exponent >= 0 ? nd - k + (k ? 1 + k : 0) : 2 + k;
     const int expDigits = std::abs(exponent) >= 100 ? 3 : 2;
     const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + expDigits;
-    if (m == 0) {
-      out += std::signbit(value) ? "-0" : "0";
-      return true;
-    }
-    if (fixed > scientific) return false;
-    if (std::signbit(value)) out += '-';
+    if (m != 0 && fixed > scientific) return 0;
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(k - nd), '0');
-      for (int i = nd - 1; i >= 0; --i) out += d[i];
+      *p++ = '0', *p++ = '.';
+      for (int i = nd; i < k; ++i) *p++ = '0';
+      for (int i = nd - 1; i >= 0; --i) *p++ = d[i];
     } else {
       for (int i = nd - 1; i >= 0; --i) {
-        out += d[i];
-        if (i == k && k) out += '.';
+        *p++ = d[i];
+        if (i == k && k) *p++ = '.';
       }
     }
-    return true;
+    return static_cast<std::size_t>(p - out);
   }
-  return false;
+  return 0;
 }
 
 }  // namespace
 
-void AppendJsonNumber(std::string& out, double value) {
+std::size_t FormatJsonNumber(char* out, double value) {
   if (std::isinf(value)) {
-    out += value < 0 ? "-1e999" : "1e999";
-    return;
+    const std::string_view text = value < 0 ? "-1e999" : "1e999";
+    text.copy(out, text.size());
+    return text.size();
   }
-  if (AppendPlainNumber(out, value)) return;
-  AppendShortestNumber(out, value);
+  if (const std::size_t n = PlainNumber(out, value)) return n;
+  return static_cast<std::size_t>(std::to_chars(out, out + kNumberChars, value).ptr - out);
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+  char text[kNumberChars];
+  out.append(text, FormatJsonNumber(text, value));
 }
 
 void AppendShortestNumber(std::string& out, double value) {
