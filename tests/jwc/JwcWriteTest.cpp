@@ -38,15 +38,18 @@ const WriteCase kCases[] = {
      "{\"kind\":\"point\",\"x\":1.5,\"y\":-2,\"width\":3,\"colour\":6,\"flags\":5}", "",
      "bz\r\nlg0\r\nly0\r\npn6\r\nlw3\r\nz1\r\nz3\r\npt 1.5 -2\r\n"},
     {"a text takes its style's size and colour",
-     "\"textStyles\":[{},{},{\"width\":5,\"height\":6,\"spacing\":1,\"colour\":7},{},{},{},{},{},{},{}]",
-     "{\"kind\":\"text\",\"style\":3,\"record\":\"cv\",\"cc\":2,\"x1\":0,\"y1\":0,\"x2\":10,\"y2\":0,"
+     "\"textStyles\":[{},{},{\"width\":5,\"height\":6,\"spacing\":1,\"colour\":7},{},{},{},{},{},{}"
+     ",{}]",
+     "{\"kind\":\"text\",\"style\":3,\"record\":\"cv\",\"cc\":2,\"x1\":0,\"y1\":0,\"x2\":10,\"y2\":"
+     "0,"
      "\"font\":\"MS Mincho\",\"text\":\"壁 \\\"A\\\"\"}",
      "", "lg0\r\nly0\r\ncn3\r\ncc2\r\ncn\"$MS Mincho\r\ncv 0 0 10 0 \"\x95\xC7 \"A\"\r\n"},
     {"curves one polyline each with --polylines", "",
      "{\"kind\":\"line\",\"curve\":1,\"x1\":0,\"y1\":0,\"x2\":1,\"y2\":0},"
      "{\"kind\":\"point\",\"x\":9,\"y\":9},"
      "{\"kind\":\"line\",\"curve\":1,\"x1\":1,\"y1\":0,\"x2\":1,\"y2\":1}",
-     "--polylines", "lg0\r\nly0\r\npn1\r\npt 9 9\r\nlc1\r\nlt1\r\npl\r\n0 0 1 0\r\n1 0 1 1\r\n#\r\n"},
+     "--polylines",
+     "lg0\r\nly0\r\npn1\r\npt 9 9\r\nlc1\r\nlt1\r\npl\r\n0 0 1 0\r\n1 0 1 1\r\n#\r\n"},
     {"a UTF-8 answer carries the mark", "\"encoding\":\"utf-8\"",
      "{\"kind\":\"block\",\"x\":0,\"y\":0,\"name\":\"never written\"},"
      "{\"kind\":\"solid2\",\"colour\":10,\"solidColour\":255,\"x1\":0,\"y1\":0,\"x2\":1,\"y2\":1}",

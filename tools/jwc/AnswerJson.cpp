@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/TextCodec.h"
 #include "tools/jwc/DrawingJson.h"
@@ -118,12 +119,33 @@ std::string_view NameOf(int slot) {
   return {};
 }
 
-int SlotOf(const std::string& name) {
-  for (const auto& s : kSlotNames) {
-    // The first letter and the length sort out nearly every name at once.
-    if (s.name.size() == name.size() && s.name[0] == name[0] && s.name == name) return s.slot;
+// The names by length, so that a lookup compares with a few at most.
+struct SlotIndex {
+  std::array<std::vector<SlotName>, 16> byLength;
+  SlotIndex() {
+    for (const auto& s : kSlotNames) byLength[s.name.size()].push_back(s);
+  }
+};
+
+int SlotOf(std::string_view name) {
+  static const SlotIndex index;
+  if (name.empty() || name.size() >= index.byLength.size()) return -1;
+  for (const auto& s : index.byLength[name.size()]) {
+    if (s.name[0] == name[0] && s.name == name) return s.slot;
   }
   return -1;
+}
+
+// The kind code of a kind's name; 0 for none.
+int KindOf(std::u16string_view name) {
+  for (int code = 1; code <= 15; ++code) {
+    const std::string_view n = KindName(code);
+    if (name.size() == n.size() && name[0] == n[0] &&
+        std::equal(n.begin(), n.end(), name.begin())) {
+      return code;
+    }
+  }
+  return 0;
 }
 
 using Mask = std::uint64_t;
@@ -217,7 +239,7 @@ class AnswerReader {
 
   JsonReader& r_;
   TJGdata& g_;
-  std::string name_;
+  std::string_view name_;
   Fields top_, line_, text_;
   bool replace_ = false;
 };
@@ -462,11 +484,7 @@ void AnswerReader::ReadFields(Fields& f, bool part) {
     if (slot == kKind) {
       if (part) Unknown();
       const std::u16string& k = r_.String();
-      f.kind = 0;
-      for (int code = 1; code <= 15; ++code) {
-        const std::string_view n = KindName(code);
-        if (k.size() == n.size() && std::equal(n.begin(), n.end(), k.begin())) f.kind = code;
-      }
+      f.kind = k.empty() ? 0 : KindOf(k);
       if (f.kind == 0) {
         std::string shown;
         for (char16_t u : k) shown += u < 0x80 ? static_cast<char>(u) : '?';
@@ -513,6 +531,7 @@ void AnswerReader::ReadFields(Fields& f, bool part) {
 void AnswerReader::Check(const Fields& f, Mask needs, Mask may, std::string_view kind) {
   const Mask stray = f.has & ~(may | kAttributes | Bit(kKind));
   const Mask missing = needs & ~f.has;
+  if (!stray && !missing) return;
   for (int s = 0; s < kSlotCount; ++s) {
     if ((stray >> s) & 1) {
       r_.FailMember(NameOf(s), "not a member of a " + std::string(kind),

@@ -9,19 +9,19 @@ constexpr std::string_view kKindNames[16] = {
     "block", "solid2", "solid3", "solid4", "sc",   "se",    "so",   "sg"};
 
 void Attributes(JsonOut& j, const TJwwEntAttr& a) {
-  j.Name("layerGroup"), j.Int(a.LGrp);
-  j.Name("layer"), j.Int(a.Lay);
-  j.Name("colour"), j.Int(a.Col);
-  j.Name("lineType"), j.Int(a.Ltp);
-  j.Name("width"), j.Int(a.Wid);
-  j.Name("flags"), j.Int(a.Attr);
-  j.Name("indexedPoint"), j.Int(a.IPNo);
+  j.Member("layerGroup", a.LGrp);
+  j.Member("layer", a.Lay);
+  j.Member("colour", a.Col);
+  j.Member("lineType", a.Ltp);
+  j.Member("width", a.Wid);
+  j.Member("flags", a.Attr);
+  j.Member("indexedPoint", a.IPNo);
 }
 
-void Num(JsonOut& j, std::string_view name, double v) { j.Name(name), j.Number(v); }
+void Num(JsonOut& j, std::string_view name, double v) { j.Member(name, v); }
 
 void LineMembers(JsonOut& j, const TJwwEntLine& l) {
-  j.Name("curve"), j.Int(l.CrvNo);
+  j.Member("curve", l.CrvNo);
   Num(j, "x1", l.x1), Num(j, "y1", l.y1), Num(j, "x2", l.x2), Num(j, "y2", l.y2);
 }
 

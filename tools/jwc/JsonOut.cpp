@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 void JsonOut::Begin(char bracket) {
   Separate();
@@ -18,9 +20,14 @@ void JsonOut::End(char bracket) {
 
 void JsonOut::Name(std::string_view name) {
   Separate();
-  text_ += '"';
-  text_ += name;
-  text_ += "\":";
+  // One append: names are short, and this runs a dozen times per entity.
+  char quoted[40];
+  const std::size_t n = name.size() < sizeof quoted - 3 ? name.size() : sizeof quoted - 3;
+  quoted[0] = '"';
+  name.copy(quoted + 1, n);
+  quoted[n + 1] = '"';
+  quoted[n + 2] = ':';
+  text_.append(quoted, n + 3);
   first_ = true;
 }
 
@@ -34,6 +41,32 @@ void JsonOut::Int(int value) {
   char digits[16];
   const auto r = std::to_chars(digits, digits + sizeof digits, value);
   text_.append(digits, r.ptr);
+}
+
+// The comma, the name and the value in one append: a dozen times per entity.
+std::size_t JsonOut::MemberHead(char* out, std::string_view name) {
+  std::size_t n = 0;
+  if (!first_) out[n++] = ',';
+  if (newline_) out[n++] = '\n';
+  first_ = newline_ = false;
+  out[n++] = '"';
+  n += name.copy(out + n, kLongestName);
+  out[n++] = '"';
+  out[n++] = ':';
+  return n;
+}
+
+void JsonOut::Member(std::string_view name, double value) {
+  char text[kLongestName + 8 + kNumberChars];
+  const std::size_t n = MemberHead(text, name);
+  text_.append(text, n + FormatJsonNumber(text + n, value));
+}
+
+void JsonOut::Member(std::string_view name, int value) {
+  char text[kLongestName + 8 + 16];
+  const std::size_t n = MemberHead(text, name);
+  const auto r = std::to_chars(text + n, text + sizeof text, value);
+  text_.append(text, r.ptr);
 }
 
 void JsonOut::Bool(bool value) {
@@ -59,11 +92,79 @@ bool JsonOut::Send() {
   return !failed_;
 }
 
-void AppendJsonNumber(std::string& out, double value) {
-  if (std::isinf(value)) {
-    out += value < 0 ? "-1e999" : "1e999";
-    return;
+namespace {
+
+constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// The text std::to_chars gives for value, found without it for the values
+// drawings are made of: at most 15 significant digits and 8 decimals, shown
+// in fixed notation. Any decimal of 15 digits or fewer that reads back as
+// value is the only one (a double holds 15 decimal digits), so it is the
+// shortest; it is written where fixed notation is not the longer of the two,
+// as to_chars chooses. False leaves the rest to to_chars.
+std::size_t PlainNumber(char* out, double value) {
+  const double a = std::fabs(value);
+  if (!(a < 1e15)) return 0;
+  for (int k = 0; k <= 8; ++k) {
+    const double m = a * kPowers[k];
+    if (m >= 1e15) return 0;
+    if (m != std::floor(m) || m / kPowers[k] != a) continue;
+    auto n = static_cast<std::uint64_t>(m);
+    char digits[24];
+    int nd = 0;
+    do {
+      digits[nd++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n);  // backwards
+    // A product that came out whole only at more decimals than needed
+    // (12.88 * 100 is not whole, 12.88 * 1000 is) ends in zeros: drop them.
+    int low = 0;
+    while (k > 0 && digits[low] == '0') ++low, --k;
+    int zeros = 0;  // trailing zeros of a whole number
+    while (zeros < nd - low - 1 && digits[low + zeros] == '0') ++zeros;
+    nd -= low;
+    const char* const d = digits + low;
+    const int exponent = nd - 1 - k;  // of the first significant digit
+    const int significant = nd - zeros;
+    const int fixed = exponent >= 0 ? nd - k + (k ? 1 + k : 0) : 2 + k;
+    const int expDigits = std::abs(exponent) >= 100 ? 3 : 2;
+    const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + expDigits;
+    if (m != 0 && fixed > scientific) return 0;
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    if (exponent < 0) {
+      *p++ = '0', *p++ = '.';
+      for (int i = nd; i < k; ++i) *p++ = '0';
+      for (int i = nd - 1; i >= 0; --i) *p++ = d[i];
+    } else {
+      for (int i = nd - 1; i >= 0; --i) {
+        *p++ = d[i];
+        if (i == k && k) *p++ = '.';
+      }
+    }
+    return static_cast<std::size_t>(p - out);
   }
+  return 0;
+}
+
+}  // namespace
+
+std::size_t FormatJsonNumber(char* out, double value) {
+  if (std::isinf(value)) {
+    const std::string_view text = value < 0 ? "-1e999" : "1e999";
+    text.copy(out, text.size());
+    return text.size();
+  }
+  if (const std::size_t n = PlainNumber(out, value)) return n;
+  return static_cast<std::size_t>(std::to_chars(out, out + kNumberChars, value).ptr - out);
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+  char text[kNumberChars];
+  out.append(text, FormatJsonNumber(text, value));
+}
+
+void AppendShortestNumber(std::string& out, double value) {
   char digits[32];
   const auto r = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, r.ptr);

@@ -10,13 +10,16 @@ class JsonOut {
  public:
   // Takes the next piece; false when it could not be written.
   using Sink = std::function<bool(std::string_view)>;
-  explicit JsonOut(Sink sink) : sink_(std::move(sink)) {}
+  explicit JsonOut(Sink sink) : sink_(std::move(sink)) { text_.reserve(kPiece + 4096); }
 
   void Begin(char bracket);          // '{' or '['
   void End(char bracket);            // '}' or ']'
   void Name(std::string_view name);  // "name": (plain ASCII names only)
   void Number(double value);
   void Int(int value);
+  // "name":value, as Name then Number or Int.
+  void Member(std::string_view name, double value);
+  void Member(std::string_view name, int value);
   void Bool(bool value);
   void String(std::u16string_view text);
   // A line end after the value just written (after its comma, if one follows).
@@ -39,7 +42,9 @@ class JsonOut {
     if (text_.size() >= kPiece) Send();
   }
   bool Send();
+  std::size_t MemberHead(char* out, std::string_view name);
   static constexpr std::size_t kPiece = std::size_t{1} << 20;
+  static constexpr std::size_t kLongestName = 32;
 
   Sink sink_;
   std::string text_;
@@ -51,6 +56,12 @@ class JsonOut {
 // The shortest text that reads back as the same double (std::to_chars);
 // infinities as 1e999 and -1e999.
 void AppendJsonNumber(std::string& out, double value);
+// The same into out, which has room for kNumberChars; its length.
+constexpr std::size_t kNumberChars = 32;
+std::size_t FormatJsonNumber(char* out, double value);
+// The same through std::to_chars alone, for any finite value: what the
+// shortcut of AppendJsonNumber is checked against.
+void AppendShortestNumber(std::string& out, double value);
 // text as the contents of a JSON string: UTF-8, with '"', '\\' and control
 // characters escaped, a lone surrogate as its \uXXXX escape.
 void AppendJsonString(std::string& out, std::u16string_view text);

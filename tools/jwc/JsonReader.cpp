@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 constexpr std::size_t kLongestNumber = 1024;
+constexpr std::size_t kDeepest = 32;  // levels; the format has five
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -28,7 +29,11 @@ void AppendPointerPart(std::string& out, std::string_view part) {
 }  // namespace
 
 JsonReader::JsonReader(ByteSource& source, std::uint64_t limit)
-    : source_(source), limit_(limit), buffer_(kPiece) {}
+    : source_(source), limit_(limit), buffer_(kPiece) {
+  // The levels hold the names that NextMember hands out as views: they must
+  // not move while the document's few levels come and go.
+  levels_.reserve(kDeepest);
+}
 
 bool JsonReader::Refill() {
   consumed_ += end_;
@@ -126,17 +131,19 @@ void JsonReader::Expect(char c, std::string_view what) {
 
 void JsonReader::BeginObject() {
   if (Peek() != Type::Object) Fail("an object is expected", "オブジェクトが必要です");
+  if (levels_.size() == kDeepest) Fail("nested too deeply", "入れ子が深すぎます");
   ++pos_;
   levels_.push_back(Level{true, true, 0, {}});
 }
 
 void JsonReader::BeginArray() {
   if (Peek() != Type::Array) Fail("an array is expected", "配列が必要です");
+  if (levels_.size() == kDeepest) Fail("nested too deeply", "入れ子が深すぎます");
   ++pos_;
   levels_.push_back(Level{false, true, 0, {}});
 }
 
-bool JsonReader::NextMember(std::string& name) {
+bool JsonReader::NextMember(std::string_view& name) {
   Level& l = levels_.back();
   int c = SkipBlanks();
   if (c == '}') {
@@ -151,9 +158,21 @@ bool JsonReader::NextMember(std::string& name) {
   }
   if (c >= 0) ++pos_;
   if (c != '"') Malformed("a member name is expected", "メンバー名がありません");
-  ReadNameInto(name);
+  // A plain name within the buffer, as every name of the format is, at once.
+  std::size_t run = pos_;
+  while (run < end_) {
+    const unsigned char b = static_cast<unsigned char>(buffer_[run]);
+    if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+    ++run;
+  }
+  if (run < end_ && buffer_[run] == '"') {
+    l.name.assign(buffer_.data() + pos_, run - pos_);
+    pos_ = run + 1;
+  } else {
+    ReadNameInto(l.name);
+  }
   l.first = false;
-  l.name = name;
+  name = l.name;
   Expect(':', "':'");
   return true;
 }
@@ -298,6 +317,56 @@ const std::u16string& JsonReader::String() {
 }
 
 void JsonReader::ReadNumberText() {
+  // A number within the buffer, followed there by the byte after it, at once,
+  // with the value of its digits for the shortcuts of Number and Integer.
+  {
+    const char* const begin = buffer_.data() + pos_;
+    const char* const end = buffer_.data() + end_;
+    const char* p = begin;
+    Plain plain;
+    auto digits = [&p, end, &plain](bool decimals) {
+      const char* from = p;
+      while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
+        plain.mantissa = plain.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (plain.mantissa) ++plain.digits;                            // leading zeros do not count
+        if (plain.digits > 19) plain.digits = 19, plain.mantissa = 0;  // too long: no shortcut
+        if (decimals) ++plain.decimals;
+        ++p;
+      }
+      return p > from;
+    };
+    bool ok = true;
+    if (p < end && *p == '-') ++p, plain.negative = true;
+    if (p < end && *p == '0') {
+      ++p;
+    } else {
+      ok = digits(false);
+    }
+    if (ok && p < end && *p == '.') {
+      ++p;
+      plain.decimals = 0;
+      ok = digits(true);
+    }
+    if (ok && p < end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p < end && (*p == '+' || *p == '-')) ++p;
+      plain.exponent = true;
+      const std::uint64_t m = plain.mantissa;
+      const int d = plain.digits;
+      ok = digits(false);
+      plain.mantissa = m, plain.digits = d;
+    }
+    if (ok && p < end && static_cast<std::size_t>(p - begin) <= kLongestNumber) {
+      // A view into the buffer: valid until the next read, which is enough.
+      numberText_ = std::string_view(begin, static_cast<std::size_t>(p - begin));
+      pos_ += static_cast<std::size_t>(p - begin);
+      plain_ = plain;
+      plain_.known = plain.digits <= 15 && !plain.exponent;
+      return;
+    }
+  }
+  plain_.known = false;
+  // At the buffer's end, or malformed: byte by byte, to find the mistake.
   number_.clear();
   auto take = [this] {
     const int c = Get();
@@ -330,19 +399,35 @@ void JsonReader::ReadNumberText() {
     }
     while (IsDigit(PeekByte())) take();
   }
+  numberText_ = number_;
 }
 
 double JsonReader::Number() {
   if (Peek() != Type::Number) Fail("a number is expected", "数値が必要です");
   ReadNumberText();
+  return NumberOfText();
+}
+
+double JsonReader::NumberOfText() {
+  // Up to 15 digits and 22 decimals without an exponent, as drawings' numbers
+  // nearly always are: the digits and the power of ten are exact doubles, so
+  // one division rounds the decimal's value correctly, as from_chars does.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (plain_.known && plain_.decimals <= 22) {
+    double v = static_cast<double>(plain_.mantissa);
+    if (plain_.decimals > 0) v /= kPowers[plain_.decimals];
+    return plain_.negative ? -v : v;
+  }
   double v = 0;
-  const char* first = number_.data();
-  const char* last = first + number_.size();
+  const char* first = numberText_.data();
+  const char* last = first + numberText_.size();
   const auto r = std::from_chars(first, last, v);
   if (r.ec == std::errc::result_out_of_range) {
     // Beyond a double, or below its smallest: strtod gives the infinity or
     // the rounded tiny value ("C" locale: jwc never sets another).
-    v = std::strtod(number_.c_str(), nullptr);
+    v = std::strtod(std::string(numberText_).c_str(), nullptr);
   } else if (r.ec != std::errc() || r.ptr != last) {
     Fail("a number is expected", "数値が必要です");
   }
@@ -350,12 +435,20 @@ double JsonReader::Number() {
 }
 
 int JsonReader::Integer(std::int64_t lo, std::int64_t hi) {
-  const double v = Number();
+  if (Peek() != Type::Number) Fail("a number is expected", "数値が必要です");
+  ReadNumberText();
+  // Plain digits, as whole numbers nearly always come, without from_chars.
+  if (plain_.known && plain_.decimals < 0) {
+    const auto m = static_cast<std::int64_t>(plain_.mantissa);
+    const std::int64_t n = plain_.negative ? -m : m;
+    if (n >= lo && n <= hi) return static_cast<int>(n);
+  }
+  const double v = NumberOfText();
   if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi)) || std::floor(v) != v) {
     const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
     const std::string range_ja = std::to_string(lo) + " から " + std::to_string(hi);
-    Fail("a whole number from " + range + " is expected, not " + number_,
-         range_ja + " の整数が必要です (" + number_ + ")");
+    Fail("a whole number from " + range + " is expected, not " + std::string(numberText_),
+         range_ja + " の整数が必要です (" + std::string(numberText_) + ")");
   }
   return static_cast<int>(v);
 }

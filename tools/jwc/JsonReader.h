@@ -28,10 +28,11 @@ class JsonReader {
 
   // The type of the next value.
   Type Peek();
-  // Objects: Begin, then NextMember until false; each true gives the name,
-  // and the member's value must be read next.
+  // Objects: Begin, then NextMember until false; each true gives the name
+  // (valid until the next call of NextMember), and the member's value must
+  // be read next.
   void BeginObject();
-  bool NextMember(std::string& name);
+  bool NextMember(std::string_view& name);
   // Arrays: the same with NextElement.
   void BeginArray();
   bool NextElement();
@@ -75,7 +76,8 @@ class JsonReader {
   void ReadStringInto(std::u16string& out);
   void ReadNameInto(std::string& out);
   unsigned Hex4();
-  void ReadNumberText();
+  void ReadNumberText();  // into number_, checked against JSON's grammar
+  double NumberOfText();  // number_'s value
   void ReadLiteral(std::string_view word);
   [[noreturn]] void Malformed(std::string_view english, std::string_view japanese) const;
 
@@ -89,5 +91,14 @@ class JsonReader {
   std::uint64_t lineStart_ = 0;  // offset of that line's first byte
   std::vector<Level> levels_;
   std::u16string string_;
-  std::string number_;
+  std::string number_;           // a number read byte by byte
+  std::string_view numberText_;  // the number just read
+  // Its digits as an integer, where it has 15 significant digits or fewer
+  // and no exponent (known); decimals -1 when it has no '.'.
+  struct Plain {
+    bool known = false, negative = false, exponent = false;
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = -1;
+  };
+  Plain plain_;
 };

@@ -49,10 +49,10 @@ int RunWrite(JwcArgs& args, JwcIo& io) {
   const std::string shown_ja = in == u"-" ? "標準入力" : Utf8(in);
 
   std::unique_ptr<ByteSource> source;
+  std::uint64_t size = 0;
   if (in == u"-") {
     source = std::make_unique<StdinSource>(io);
   } else {
-    std::uint64_t size = 0;
     source = OpenInputFile(in, size);
     if (!source) return Fail(io, "cannot read " + shown, shown_ja + " を読めません");
     if (size > kJsonLimit) {
@@ -65,6 +65,12 @@ int RunWrite(JwcArgs& args, JwcIo& io) {
   }
 
   const auto g = std::make_unique<TJGdata>();
+  // Room for the entities a file of this size holds when most are lines, as
+  // `jwc read` writes them (about 160 bytes each): the arrays then grow
+  // without being copied. Only address space until the entities come.
+  const std::size_t foreseen = static_cast<std::size_t>(size / 160);
+  g->EntNo.reserve(foreseen);
+  g->EntLine.reserve(foreseen);
   try {
     JsonReader reader(*source, kJsonLimit);
     const bool replace = ReadAnswerJson(reader, *g) || replaceFlag;
