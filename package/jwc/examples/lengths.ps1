@@ -1,6 +1,6 @@
 # lengths.ps1: the length of every selected line segment, written as a text
-# at its midpoint along the segment, on the current layer; the same answer as
-# lengths.js. Windows PowerShell 5.1 or PowerShell 7.
+# at its midpoint along the segment, on the current layer, as lengths.js
+# does. Windows PowerShell 5.1 or PowerShell 7.
 #
 #   jwc read JWC_TEMP.TXT -o drawing.json
 #   powershell -NoProfile -ExecutionPolicy Bypass -File lengths.ps1 drawing.json answer.json
@@ -26,14 +26,17 @@ $lines = New-Object System.Collections.Generic.List[string]
 foreach ($e in $drawing.entities) {
   # Segments with flag 4 are parts of dimensions, not the user's lines.
   if ($e.kind -ne 'line' -or ($e.flags -band 4)) { continue }
-  $dx = $e.x2 - $e.x1
-  $dy = $e.y2 - $e.y1
+  # ConvertFrom-Json gives decimals for some numbers: reckon in doubles, as
+  # JSON means them.
+  $x1 = [double]$e.x1; $y1 = [double]$e.y1; $x2 = [double]$e.x2; $y2 = [double]$e.y2
+  $dx = $x2 - $x1
+  $dy = $y2 - $y1
   $d = [math]::Sqrt($dx * $dx + $dy * $dy)
   if ($d -eq 0) { continue }
   # The length to two decimals, half up as lengths.js rounds it.
   $text = ([math]::Floor($d * 100 + 0.5) / 100).ToString($invariant)
-  $lines.Add('{"kind":"text","x1":' + (Num (($e.x1 + $e.x2) / 2)) + ',"y1":' +
-    (Num (($e.y1 + $e.y2) / 2)) + ',"x2":' + (Num ($dx / $d)) + ',"y2":' + (Num ($dy / $d)) +
+  $lines.Add('{"kind":"text","x1":' + (Num (($x1 + $x2) / 2)) + ',"y1":' +
+    (Num (($y1 + $y2) / 2)) + ',"x2":' + (Num ($dx / $d)) + ',"y2":' + (Num ($dy / $d)) +
     ',"text":' + (Str $text) + '}')
 }
 # The header goes back as it came: the answer is written in the file's
