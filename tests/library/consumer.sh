@@ -5,9 +5,11 @@
 #       cmake --install of BUILD_DIR into WORK_DIR/prefix, then find_package
 #   consumer.sh source WORK_DIR BUILD_TYPE
 #       the library's sources through FetchContent (no install)
-# The consumer is tests/library/consumer: the midpoints example and the code
-# examples of docs/library.md. Natively both run; for Windows the examples run
-# under the emulator (Wine) and midpoints is run by the batch-file test.
+# The consumer is tests/library/consumer: the midpoints example, the code
+# examples of docs/library.md, and a shared object on the library that a
+# program loads (plugin/). Natively all of them run; for Windows the examples
+# and the plug-in run under the emulator (Wine) and midpoints is run by the
+# batch-file test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -27,6 +29,11 @@ case $mode in
     [ "$headers" = "./platform/ExePath.h ./platform/FileSystem.h ./platform/Keyboard.h \
 ./platform/TextCodec.h ./platform/TextScan.h ./transfer/CommandBatch.h ./transfer/CommandLines.h ./transfer/JwwGaibu.h ./util/MyFunc.h " ] ||
       fail "installed headers: $headers"
+    # The library starts threads: its exported target says so, and the
+    # package config finds Threads for the consumer, who need not name it.
+    targets=$(find "$work/prefix" -name JwcTransferTargets.cmake)
+    grep -q 'INTERFACE_LINK_LIBRARIES.*Threads::Threads' "$targets" ||
+      fail "the exported target does not carry Threads::Threads"
     args=(-DCMAKE_PREFIX_PATH="$work/prefix")
     ;;
   source)
@@ -53,6 +60,11 @@ if [ -n "$emulator" ]; then
 fi
 mkdir -p "$work/run"
 (cd "$work/run" && ${emulator:+"$emulator"} "$work/build/doc_examples$exe") || fail "doc examples"
+# GCC 12's sanitizer runtime misreads the dynamic TLS of a library
+# loaded with dlopen when it looks for leaks (its __tls_get_addr interceptor
+# assumes a glibc older than 2.25) and crashes at exit; the leak check stays.
+(cd "$work/run" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0 \
+  ${emulator:+"$emulator"} "$work/build/plugin_host$exe") || fail "plug-in"
 [ -f "$work/build/midpoints/midpoints.bat" ] || fail "midpoints.bat was not put beside the program"
 [ -z "$toolchain" ] || exit 0
 
