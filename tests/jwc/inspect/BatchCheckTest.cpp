@@ -85,4 +85,23 @@ TEST(BatchCheck, EachBatchFileGivesItsMistakesAtTheirLines) {
   for (const BatchCase& c : kBatches) ExpectFindings(CheckBatchBytes(c.bytes), c.expected, c.name);
 }
 
+// The batch files we ship, as the build converts them (the ANSI code page,
+// CR LF), are what jwc check calls clean.
+TEST(BatchCheck, TheBatchFilesWeShipCheckClean) {
+  const std::string root = std::string(KX38_FIXTURES) + "/../../";
+  for (const char* name :
+       {"package/kx38.bat", "examples/midpoints/midpoints.bat",
+        "package/jwc/examples/midpoints-py.bat", "package/jwc/examples/midpoints-rb.bat",
+        "package/jwc/examples/lengths-js.bat", "package/jwc/examples/lengths-ps.bat"}) {
+    const std::string source = testing_support::ReadBytes(root + name);
+    ASSERT_FALSE(source.empty()) << name;
+    std::u16string text;
+    for (const char16_t c : platform::DecodeUtf8(source)) {
+      if (c == u'\n') text += u'\r';
+      text += c;
+    }
+    ExpectFindings(CheckBatchBytes(platform::EncodeAnsi(text)), {}, name);
+  }
+}
+
 }  // namespace
