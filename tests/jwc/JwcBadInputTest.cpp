@@ -156,6 +156,26 @@ TEST(JwcBadInput, FilesThatCannotBeReadOrAreTooLarge) {
                                              platform::EncodeUtf8(dir.File(u"missing.txt"))});
 }
 
+TEST(JwcBadInput, ATargetThatCannotBeWritten) {
+  TempDir dir;
+  const std::string in = platform::EncodeUtf8(dir.File(u"IN.json"));
+  WriteBytes(dir.File(u"IN.json"), "{\"format\":\"jwc\",\"version\":1}");
+  WriteBytes(dir.File(u"JWC_TEMP.TXT"), "hq\r\n");
+  const std::string missing = platform::EncodeUtf8(dir.File(u"no folder")) + "/JWC_TEMP.TXT";
+  for (const auto& words :
+       {std::vector<std::string>{"write", in, "-o", missing},
+        std::vector<std::string>{"read", platform::EncodeUtf8(dir.File(u"JWC_TEMP.TXT")), "-o",
+                                 missing}}) {
+    MemoryIo io;
+    EXPECT_EQ(RunJwcWith(io, words), 2) << words[0];
+    // The reason between the two is the system's: a missing folder reads as
+    // denied on some.
+    ASSERT_EQ(io.err.size(), 1u) << words[0];
+    EXPECT_EQ(io.err[0].rfind("jwc: cannot write " + missing, 0), 0u) << io.err[0];
+    EXPECT_NE(io.err[0].find("; the file is as it was"), std::string::npos) << io.err[0];
+  }
+}
+
 // A stream has no size to look at first: the reader stops as it passes the
 // limit, having held no more than one piece.
 TEST(JwcBadInput, AStreamPastTheLimitStopsThere) {

@@ -4,8 +4,10 @@
 // --polylines, what the polyline re-emission writes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +117,23 @@ const HostileFile kHostile[] = {
      "bz\r\nhs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\r\n"
      "hzs 420 297\r\nhn 0 0 5 5\r\nlw3\r\n 0 0 1 1\r\n"},
     {"LF line ends, a NUL and no final line end", " 0 0 1 1\n ci 0 0 1\n\x00 5 5 6 6"},
+    {"an hrgb record of 600 fields",
+     [] {
+       std::string r = "hrgb";
+       for (int k = 1; k < 600; ++k) r += " " + std::to_string(k * 7919);
+       return r + "\r\n 1 2 3 4\r\n";
+     }()},
+    {"invalid UTF-8 after a UTF-8 mark",
+     "\xEF\xBB\xBF"
+     "ch 0 0 1 1 \"\xC3\x28\xFF\xFE\xED\xA0\x80\xF4\x90\x80\x80\r\n"},
+    {"an odd byte after UTF-16 big-endian text", std::string("\xFE\xFF\0c\0h\0 \0"
+                                                             "0\0 \0"
+                                                             "0\0 \0"
+                                                             "1\0 \0"
+                                                             "1\0 \0\"\xD8\x00",
+                                                             20) +
+                                                     "7"},
+    {"a text of a megabyte", "ch 0 0 1 0 \"" + std::string(1 << 20, 'x') + "\r\n"},
     {"empty file", ""},
 };
 
@@ -124,6 +143,27 @@ TEST(JwcRoundTrip, HostileFiles) {
     const std::u16string file = dir.File(u"JWC_TEMP.TXT");
     WriteBytes(file, h.bytes);
     ExpectRoundTrip(file, h.name);
+  }
+}
+
+// Any bytes, mostly those records are made of, so that records form, under
+// each kind of mark.
+TEST(JwcRoundTrip, AnyBytes) {
+  TempDir dir;
+  std::mt19937 rng(1039);
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes(static_cast<std::size_t>(rng() % 6000), '\0');
+    for (char& c : bytes) {
+      const std::uint32_t r = rng();
+      c = (r & 3) == 0 ? static_cast<char>(r >> 8)
+                       : " 0123456789.-e\"=\r\nlgytcwzpsih#BLmn"[(r >> 8) % 33];
+    }
+    if (round % 4 == 1) bytes.insert(0, "\xEF\xBB\xBF");
+    if (round % 4 == 2) bytes.insert(0, "\xFF\xFE");
+    if (round % 4 == 3) bytes.insert(0, "\xFE\xFF");
+    const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+    WriteBytes(file, bytes);
+    ExpectRoundTrip(file, "round " + std::to_string(round));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jwc/MemoryIo.h"
+#include "platform/Keyboard.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ TEST(JwcWrite, HandWrittenJson) {
   for (const auto& c : kCases) {
     EXPECT_EQ(Answer(c.header, c.entities, c.flag), c.answer) << c.what;
   }
+}
+
+// Escape held down empties a dialog's answer; jwc's answer is the JSON's
+// whatever key the user presses in the console.
+TEST(JwcWrite, AHeldEscapeKeyDoesNotEmptyTheAnswer) {
+  platform::SetEscapeProbe([] { return true; });
+  const std::string answer = Answer("", "{\"kind\":\"point\",\"x\":1,\"y\":2}");
+  platform::SetEscapeProbe(nullptr);
+  EXPECT_EQ(answer, "lg0\r\nly0\r\npn1\r\npt 1 2\r\n");
 }
 
 }  // namespace

@@ -131,7 +131,9 @@ int SlotOf(std::string_view name) {
   static const SlotIndex index;
   if (name.empty() || name.size() >= index.byLength.size()) return -1;
   for (const auto& s : index.byLength[name.size()]) {
-    if (s.name[0] == name[0] && s.name == name) return s.slot;
+    std::size_t i = 0;  // short names: a loop beats a call of memcmp
+    while (i < name.size() && s.name[i] == name[i]) ++i;
+    if (i == name.size()) return s.slot;
   }
   return -1;
 }

@@ -1,84 +1,108 @@
 #include "tools/jwc/JsonOut.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+JsonOut::JsonOut(Sink sink)
+    : sink_(std::move(sink)), buffer_(std::make_unique<char[]>(kPiece + kRoom)) {}
+
+char* JsonOut::Room() {
+  if (used_ >= kPiece) Send();
+  return buffer_.get() + used_;
+}
+
+void JsonOut::Put(std::string_view bytes) {
+  while (!bytes.empty()) {
+    char* const at = Room();
+    const std::size_t n = std::min(bytes.size(), kPiece + kRoom - used_);
+    bytes.copy(at, n);
+    used_ += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+void JsonOut::Separate() {
+  char* p = Room();
+  if (!first_) *p++ = ',';
+  if (newline_) *p++ = '\n';
+  first_ = newline_ = false;
+  used_ = static_cast<std::size_t>(p - buffer_.get());
+}
+
+void JsonOut::LineEnd() {
+  if (!newline_) return;
+  *Room() = '\n';
+  ++used_;
+  newline_ = false;
+}
+
 void JsonOut::Begin(char bracket) {
   Separate();
-  text_ += bracket;
+  buffer_[used_++] = bracket;
   first_ = true;
 }
 
 void JsonOut::End(char bracket) {
   LineEnd();
-  text_ += bracket;
+  *Room() = bracket;
+  ++used_;
   first_ = false;
-  MaybeFlush();
+}
+
+// The comma, the name and its colon, straight into the buffer.
+char* JsonOut::MemberHead(std::string_view name) {
+  char* p = Room();
+  if (!first_) *p++ = ',';
+  if (newline_) *p++ = '\n';
+  first_ = newline_ = false;
+  *p++ = '"';
+  // Names are the format's own, short and plain: a loop beats a call.
+  for (std::size_t i = 0; i < name.size() && i < kLongestName; ++i) *p++ = name[i];
+  *p++ = '"';
+  *p++ = ':';
+  return p;
 }
 
 void JsonOut::Name(std::string_view name) {
-  Separate();
-  // One append: names are short, and this runs a dozen times per entity.
-  char quoted[40];
-  const std::size_t n = name.size() < sizeof quoted - 3 ? name.size() : sizeof quoted - 3;
-  quoted[0] = '"';
-  name.copy(quoted + 1, n);
-  quoted[n + 1] = '"';
-  quoted[n + 2] = ':';
-  text_.append(quoted, n + 3);
+  used_ = static_cast<std::size_t>(MemberHead(name) - buffer_.get());
   first_ = true;
 }
 
 void JsonOut::Number(double value) {
   Separate();
-  AppendJsonNumber(text_, value);
+  used_ += FormatJsonNumber(buffer_.get() + used_, value);
 }
 
 void JsonOut::Int(int value) {
   Separate();
-  char digits[16];
-  const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  text_.append(digits, r.ptr);
-}
-
-// The comma, the name and the value in one append: a dozen times per entity.
-std::size_t JsonOut::MemberHead(char* out, std::string_view name) {
-  std::size_t n = 0;
-  if (!first_) out[n++] = ',';
-  if (newline_) out[n++] = '\n';
-  first_ = newline_ = false;
-  out[n++] = '"';
-  n += name.copy(out + n, kLongestName);
-  out[n++] = '"';
-  out[n++] = ':';
-  return n;
+  char* const at = buffer_.get() + used_;
+  used_ += static_cast<std::size_t>(std::to_chars(at, at + 16, value).ptr - at);
 }
 
 void JsonOut::Member(std::string_view name, double value) {
-  char text[kLongestName + 8 + kNumberChars];
-  const std::size_t n = MemberHead(text, name);
-  text_.append(text, n + FormatJsonNumber(text + n, value));
+  char* const p = MemberHead(name);
+  used_ = static_cast<std::size_t>(p + FormatJsonNumber(p, value) - buffer_.get());
 }
 
 void JsonOut::Member(std::string_view name, int value) {
-  char text[kLongestName + 8 + 16];
-  const std::size_t n = MemberHead(text, name);
-  const auto r = std::to_chars(text + n, text + sizeof text, value);
-  text_.append(text, r.ptr);
+  char* const p = MemberHead(name);
+  used_ = static_cast<std::size_t>(std::to_chars(p, p + 16, value).ptr - buffer_.get());
 }
 
 void JsonOut::Bool(bool value) {
   Separate();
-  text_ += value ? "true" : "false";
+  Put(value ? "true" : "false");
 }
 
 void JsonOut::String(std::u16string_view text) {
   Separate();
-  text_ += '"';
-  AppendJsonString(text_, text);
-  text_ += '"';
+  std::string quoted = "\"";
+  AppendJsonString(quoted, text);
+  quoted += '"';
+  Put(quoted);
 }
 
 bool JsonOut::Flush() {
@@ -87,8 +111,8 @@ bool JsonOut::Flush() {
 }
 
 bool JsonOut::Send() {
-  if (!failed_ && !text_.empty() && !sink_(text_)) failed_ = true;
-  text_.clear();
+  if (!failed_ && used_ && !sink_(std::string_view(buffer_.get(), used_))) failed_ = true;
+  used_ = 0;
   return !failed_;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@ class JsonOut {
  public:
   // Takes the next piece; false when it could not be written.
   using Sink = std::function<bool(std::string_view)>;
-  explicit JsonOut(Sink sink) : sink_(std::move(sink)) { text_.reserve(kPiece + 4096); }
+  explicit JsonOut(Sink sink);
 
   void Begin(char bracket);          // '{' or '['
   void End(char bracket);            // '}' or ']'
@@ -29,25 +30,20 @@ class JsonOut {
   bool Flush();
 
  private:
-  void Separate() {
-    if (!first_) text_ += ',';
-    first_ = false;
-    LineEnd();
-  }
-  void LineEnd() {
-    if (newline_) text_ += '\n';
-    newline_ = false;
-  }
-  void MaybeFlush() {
-    if (text_.size() >= kPiece) Send();
-  }
+  // The buffer's free end, with room for kRoom bytes: a name and a value.
+  char* Room();
+  void Put(std::string_view bytes);
+  void Separate();
+  void LineEnd();
+  char* MemberHead(std::string_view name);
   bool Send();
-  std::size_t MemberHead(char* out, std::string_view name);
   static constexpr std::size_t kPiece = std::size_t{1} << 20;
   static constexpr std::size_t kLongestName = 32;
+  static constexpr std::size_t kRoom = 128;
 
   Sink sink_;
-  std::string text_;
+  std::unique_ptr<char[]> buffer_;  // kPiece + kRoom
+  std::size_t used_ = 0;
   bool first_ = true;     // no comma before the next value
   bool newline_ = false;  // a line end is due before the next value
   bool failed_ = false;

@@ -77,7 +77,7 @@ std::string JsonReader::Pointer() const {
   for (const Level& l : levels_) {
     if (l.first) break;  // no member or element yet: the container itself
     if (l.object) {
-      AppendPointerPart(p, l.name);
+      AppendPointerPart(p, l.Name());
     } else {
       p += '/' + std::to_string(l.index);
     }
@@ -133,14 +133,14 @@ void JsonReader::BeginObject() {
   if (Peek() != Type::Object) Fail("an object is expected", "オブジェクトが必要です");
   if (levels_.size() == kDeepest) Fail("nested too deeply", "入れ子が深すぎます");
   ++pos_;
-  levels_.push_back(Level{true, true, 0, {}});
+  levels_.push_back(Level{true, true, 0, {}, 0, true, {}});
 }
 
 void JsonReader::BeginArray() {
   if (Peek() != Type::Array) Fail("an array is expected", "配列が必要です");
   if (levels_.size() == kDeepest) Fail("nested too deeply", "入れ子が深すぎます");
   ++pos_;
-  levels_.push_back(Level{false, true, 0, {}});
+  levels_.push_back(Level{false, true, 0, {}, 0, true, {}});
 }
 
 bool JsonReader::NextMember(std::string_view& name) {
@@ -165,14 +165,18 @@ bool JsonReader::NextMember(std::string_view& name) {
     if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
     ++run;
   }
-  if (run < end_ && buffer_[run] == '"') {
-    l.name.assign(buffer_.data() + pos_, run - pos_);
+  if (run < end_ && buffer_[run] == '"' && run - pos_ <= sizeof l.shortName) {
+    const char* from = buffer_.data() + pos_;
+    l.shortLength = run - pos_;
+    for (std::size_t i = 0; i < l.shortLength; ++i) l.shortName[i] = from[i];
+    l.isShort = true;
     pos_ = run + 1;
   } else {
-    ReadNameInto(l.name);
+    ReadNameInto(l.longName);
+    l.isShort = false;
   }
   l.first = false;
-  name = l.name;
+  name = l.Name();
   Expect(':', "':'");
   return true;
 }

@@ -59,7 +59,15 @@ class JsonReader {
     bool object;
     bool first = true;
     std::size_t index = 0;  // arrays: the element's index
-    std::string name;       // objects: the member's name
+    // Objects: the member's name; the short ones, all of the format's, in
+    // place, copied without a call.
+    char shortName[24];
+    std::size_t shortLength = 0;
+    bool isShort = true;
+    std::string longName;
+    std::string_view Name() const {
+      return isShort ? std::string_view(shortName, shortLength) : std::string_view(longName);
+    }
   };
 
   int Get() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/FileSystem.h"
+#include "platform/Keyboard.h"
 #include "platform/TextCodec.h"
 #include "tools/jwc/AnswerJson.h"
 #include "tools/jwc/ByteSource.h"
@@ -82,6 +83,16 @@ int RunWrite(JwcArgs& args, JwcIo& io) {
   }
 
   g->S_Init();
+  // The re-emission stops at a held Escape key and empties the answer, as a
+  // dialog's user asks it to. jwc has no dialog: a key pressed in its console
+  // must not turn the answer into nothing drawn. Ctrl+C stops it, with no
+  // file written.
+  struct KeyboardAside {
+    KeyboardAside() {
+      platform::SetEscapeProbe([] { return false; });
+    }
+    ~KeyboardAside() { platform::SetEscapeProbe(nullptr); }
+  } keyboardAside;
   if (polylines) {
     g->S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
   } else {
