@@ -17,6 +17,8 @@ targets=(
   "circle_run transfer 4096 transfer.dict"
   "settings settings 1024 -"
   "number_text numbers 256 -"
+  "jwc_json jwc 16384 jwc.dict"
+  "jwc_check transfer 16384 transfer.dict"
 )
 
 mkdir -p "$build"

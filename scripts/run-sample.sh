@@ -18,7 +18,7 @@ cmake --build "$build" -j2 --target kx38 >/dev/null
 # The picture renderer runs natively, from a build of its own.
 render_build=${KX38_BUILD_RENDER:-$root/build-render}
 cmake -S "$root" -B "$render_build" -DKX38_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$render_build" -j2 --target kx38_render >/dev/null
+cmake --build "$render_build" -j2 --target jwc >/dev/null
 
 run="$build/sample-run"
 rm -rf "$run"
@@ -64,7 +64,7 @@ out="$run/JWC_TEMP.TXT"
 render() {  # name, files...
   local name=$1
   shift
-  "$render_build/tools/render/kx38_render" "$@" -o "$build/$name.svg"
+  "$render_build/tools/jwc/jwc" render "$@" -o "$build/$name.svg"
   if command -v rsvg-convert >/dev/null; then
     rsvg-convert -o "$build/$name.png" "$build/$name.svg"
     echo "$build/$name.png"

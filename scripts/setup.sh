@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine64 wine32:i386 xvfb xdotool x11-utils x11-apps imagemagick librsvg2-bin
   fonts-wine fonts-noto-cjk locales zip unzip
+  python3 python3-jsonschema nodejs
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

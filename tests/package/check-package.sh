@@ -151,9 +151,11 @@ TABLE
 # the exe as unpacked from it, checked where the zip's folder kx38 is unpacked.
 sums="$(dirname "$zip")/SHA256SUMS.txt"
 [ -f "$sums" ] || fail "no SHA256SUMS.txt beside the zip"
-printf '%s\n' "kx38-$version.zip" kx38/kx38.exe >"$work/names"
+# The package for tool writers (jwc) is listed after ours, in the same file.
+printf '%s\n' "kx38-$version.zip" kx38/kx38.exe "jwc-$version.zip" jwc/jwc.exe >"$work/names"
 sed 's/^[0-9a-f]\{64\}  //' "$sums" | diff - "$work/names" >/dev/null ||
-  fail "SHA256SUMS.txt does not list the zip and kx38/kx38.exe as sha256sum writes them: $(cat "$sums")"
+  fail "SHA256SUMS.txt does not list the zips and the exes as sha256sum writes them: $(cat "$sums")"
 cp "$zip" "$work/"
-(cd "$work" && sha256sum --strict --quiet -c "$sums") || fail "the checksums do not match"
+grep -v ' jwc' "$sums" >"$work/kx38-sums"
+(cd "$work" && sha256sum --strict --quiet -c kx38-sums) || fail "the checksums do not match"
 echo "package ok"

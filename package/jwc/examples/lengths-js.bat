@@ -1,0 +1,14 @@
+@REM 線分の長さを中点に記入 (Node.js + jwc)
+@echo off
+REM #jww
+REM #cd
+REM #h1
+REM #hc 長さを記入する線分を範囲選択して下さい
+REM #e
+rem An exclamation mark in a folder name must survive.
+setlocal DisableDelayedExpansion
+rem The drawing goes through jwc to Node and back; jwc write replaces
+rem JWC_TEMP.TXT only when the whole answer came, so a failing script leaves
+rem the drawing as it was. cmd waits for every program of the pipe.
+"%~dp0..\jwc.exe" read "%~dp0JWC_TEMP.TXT" | node "%~dp0lengths.js" | "%~dp0..\jwc.exe" write - -o "%~dp0JWC_TEMP.TXT"
+if errorlevel 1 pause
