@@ -67,6 +67,11 @@ const PlanFiles& Plan() {
   return files;
 }
 
+void Remove(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
 void Report(benchmark::State& state, int64_t peak, const fs::path& input) {
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["input_MB"] = static_cast<double>(fs::file_size(input)) / 1e6;
@@ -91,6 +96,11 @@ void BM_JwcPlan_Read(benchmark::State& state) {
   const fs::path out = p.folder / "read.json";
   int64_t peak = 0;
   for (auto _ : state) {
+    // The last run's output goes first, untimed: letting the system drop 167 MB
+    // of it is no part of making the JSON.
+    state.PauseTiming();
+    Remove(out);
+    state.ResumeTiming();
     const int64_t start = StartPeak();
     QuietIo io;
     if (RunJwc({u"read", p.transfer.u16string(), u"-o", out.u16string()}, io) != 0) {
@@ -126,6 +136,7 @@ void BM_JwcPlan_LibraryEntAllSave(benchmark::State& state) {
     state.PauseTiming();
     auto g = std::make_unique<TJGdata>();
     g->OpenTempFile(p.transfer.u16string());
+    Remove(p.answer);
     const int64_t start = StartPeak();
     state.ResumeTiming();
     g->S_Init();
@@ -144,6 +155,9 @@ void BM_JwcPlan_Write(benchmark::State& state) {
   const PlanFiles& p = Plan();
   int64_t peak = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    Remove(p.answer);
+    state.ResumeTiming();
     const int64_t start = StartPeak();
     QuietIo io;
     if (RunJwc({u"write", p.json.u16string(), u"-o", p.answer.u16string()}, io) != 0) {

@@ -145,6 +145,30 @@ void JsonReader::BeginArray() {
 
 bool JsonReader::NextMember(std::string_view& name) {
   Level& l = levels_.back();
+  // The common case at once: `,"name":` (or `"name":` first), no blanks, a
+  // short plain name, all within the buffer.
+  if (end_ - pos_ > sizeof l.shortName + 4) {
+    const char* const start = buffer_.data() + pos_;
+    const char* p = start;
+    if (!l.first && *p == ',') ++p;
+    if ((l.first || p > start) && *p == '"') {
+      const char* const from = ++p;
+      while (p - from < static_cast<std::ptrdiff_t>(sizeof l.shortName)) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+        ++p;
+      }
+      if (*p == '"' && p[1] == ':') {
+        l.shortLength = static_cast<std::size_t>(p - from);
+        for (std::size_t i = 0; i < l.shortLength; ++i) l.shortName[i] = from[i];
+        l.isShort = true;
+        l.first = false;
+        pos_ += static_cast<std::size_t>(p + 2 - start);
+        name = l.Name();
+        return true;
+      }
+    }
+  }
   int c = SkipBlanks();
   if (c == '}') {
     ++pos_;
