@@ -26,6 +26,13 @@
 #include "platform/ThreadPlan.h"
 #include "platform/WorkCrew.h"
 
+namespace crossing_detail {
+
+std::atomic<SearchHook> searchHook{nullptr};
+void SetSearchHook(SearchHook hook) { searchHook.store(hook); }
+
+}  // namespace crossing_detail
+
 namespace {
 
 using namespace crossing_detail;
@@ -111,6 +118,10 @@ void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps
     const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
     FillBlock(finder, tree, i, stepEnd, blockCrossings, b, [] { return false; });
     Replay(b, reports);
+    while (b.last < b.end) {
+      RefillBlock(finder, tree, blockCrossings, b, [] { return false; });
+      Replay(b, reports);
+    }
     steps = NextBlockSteps(b, steps, blockSteps, blockCrossings);
   }
 }
@@ -175,9 +186,11 @@ bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int block
     if (!job) break;
     Block& b = *job->block;
     Replay(b, reports);
-    // Filled up early: the rest of its range before the next block.
-    while (b.last < job->end) {
-      FillBlock(mine, tree, b.last, job->end, blockCrossings, b, [] { return false; });
+    // Filled up early: the rest of its range before the next block, while
+    // the workers go on with the blocks after it.
+    while (b.last < b.end) {
+      handOver();
+      RefillBlock(mine, tree, blockCrossings, b, [] { return false; });
       Replay(b, reports);
     }
     spare.push_back(std::move(job->block));
