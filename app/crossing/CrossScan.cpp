@@ -164,8 +164,12 @@ bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int block
   PairFinder& mine = finders[static_cast<size_t>(crew.Threads())];
   std::vector<std::unique_ptr<Block>> spare;
   int next = 0;  // the first outer index not yet handed over
+  // One block waits for each worker and one more for the caller to fill when
+  // the block it must replay next is not ready: with only one, the caller
+  // took the block the worker was to take next, and the worker sat idle
+  // while the caller replayed.
   const auto handOver = [&] {
-    while (next < n - 1 && !crew.Full() && crew.Waiting() < static_cast<size_t>(crew.Threads())) {
+    while (next < n - 1 && !crew.Full() && crew.Waiting() <= static_cast<size_t>(crew.Threads())) {
       BlockJob job;
       if (spare.empty()) {
         job.block = std::make_unique<Block>();
