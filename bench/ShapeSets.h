@@ -3,6 +3,7 @@
 // over and over, and plans drawn more than once. By name, each built once.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,12 +28,20 @@ inline std::vector<TJwwEntLine> StackAtOnePoint(size_t copies) {
   return v;
 }
 
-// A plan with every segment drawn times times, one drawing after another.
+// A plan with every segment drawn times times, one drawing after another;
+// each drawing's polylines are curves of their own, as the host numbers them.
 inline std::vector<TJwwEntLine> PlanDrawn(size_t segments, int times) {
   const std::vector<TJwwEntLine> once = crossscan_sets::BuildingPlan(segments, 2);
+  int curves = 0;
+  for (const TJwwEntLine& s : once) curves = std::max(curves, s.CrvNo);
   std::vector<TJwwEntLine> v;
   v.reserve(once.size() * static_cast<size_t>(times));
-  for (int t = 0; t < times; ++t) v.insert(v.end(), once.begin(), once.end());
+  for (int t = 0; t < times; ++t) {
+    for (TJwwEntLine s : once) {
+      if (s.CrvNo != 0) s.CrvNo += t * curves;
+      v.push_back(s);
+    }
+  }
   return v;
 }
 

@@ -67,11 +67,15 @@ class PairFinder {
     }
   }
 
+  // The leaf places of a block's segments: the scratch of FillBlock.
+  std::vector<uint32_t>& Members() { return members_; }
+
  private:
   const BoxTree& tree_;
   std::vector<uint32_t> stack_;
   std::vector<Crossing> hits_;
   std::vector<uint64_t> order_;
+  std::vector<uint32_t> members_;
   // The leaves the segments of one leaf may meet, their boxes side by side
   // (with one more for reading two at a time), so that each segment tests
   // them all at once.
@@ -182,9 +186,7 @@ struct Block {
   // One per crossing once keyed; whichever thread has time computes them.
   std::vector<TCrossPointSet::Key> keys;
   bool keyed = false;
-  // Scratch: the leaf places of the range's segments, for the search in leaf
-  // order; the runs a refill keeps.
-  std::vector<uint32_t> members;
+  // Scratch of a refill: the runs it keeps.
   std::vector<uint64_t> kept;
 };
 
@@ -271,7 +273,7 @@ inline void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int st
     b.last = i;
     return;
   }
-  std::vector<uint32_t>& members = b.members;
+  std::vector<uint32_t>& members = finder.Members();
   tree.LeavesBetween(first, stepEnd, members);
   size_t done = 0;
   while (done < members.size()) {
