@@ -167,7 +167,9 @@ void Register() {
   // Fast/ as the program runs without a core to spare (a second thread where
   // there is a core for it, the duplicate test on the calling thread),
   // FastOne/ on the calling thread alone, Filter/ as the program runs with
-  // cores to spare (the duplicate test on deciding threads).
+  // cores to spare (the duplicate test on deciding threads). The CPU time is
+  // the process's, beside the wall time: their ratio tells how many threads
+  // worked.
   struct Road {
     const char* prefix;
     int threads;
@@ -181,6 +183,7 @@ void Register() {
                                    filter)
           ->Unit(unit)
           ->MinTime(0.5)
+          ->MeasureProcessCPUTime()
           ->UseRealTime();
     }
     for (const char* name :
@@ -189,6 +192,7 @@ void Register() {
                                    filter)
           ->Unit(unit)
           ->Iterations(2)
+          ->MeasureProcessCPUTime()
           ->UseRealTime();
     }
   }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,7 @@
 
 #include "FormRun.h"
 #include "ManualTime.h"
+#include "ShapeSets.h"
 #include "app/crossing/CrossPointSet.h"
 #include "app/crossing/CrossScan.h"
 #include "app/crossing/CrossScanSets.h"
@@ -178,6 +180,17 @@ void BM_WholeRunOnGridWithPlan(benchmark::State& state) {
   const auto lines = static_cast<int>(state.range(0));
   TimeRunsWithPlan(state, crossscan_sets::LineGrid(lines, lines, 1.0), state.range(1));
 }
+// Every shape of the matrix below on the plan of 1, 2, 4 and 8 cores.
+void BM_WholeRunOnShapeWithPlan(benchmark::State& state, const char* shape) {
+  TimeRunsWithPlan(state, Shape(shape), state.range(0));
+}
+// Stacks of one segment (kind 0) or of zero-length segments at one point
+// (kind 1), each with one segment across.
+void BM_WholeRunOnStackWithPlan(benchmark::State& state) {
+  const auto copies = static_cast<size_t>(state.range(1));
+  TimeRunsWithPlan(state, state.range(0) == 0 ? StackOfCopies(copies) : StackAtOnePoint(copies),
+                   state.range(2));
+}
 void BM_WholeRunLiteral(benchmark::State& state, size_t segments, uint64_t seed) {
   TimeRuns(state, crossscan_sets::BuildingPlan(segments, seed), true);
 }
@@ -257,6 +270,51 @@ BENCHMARK(BM_WholeRunOnGridWithPlan)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseManualTime();
+// The matrix of shapes by cores: no shape may be slower on more cores than
+// on one. Pinned with taskset -c to as many cores as the plan.
+#define KX38_SHAPE(shape, iterations)                          \
+  BENCHMARK_CAPTURE(BM_WholeRunOnShapeWithPlan, shape, #shape) \
+      ->ArgName("cores")                                       \
+      ->Arg(1)                                                 \
+      ->Arg(2)                                                 \
+      ->Arg(4)                                                 \
+      ->Arg(8)                                                 \
+      ->Unit(benchmark::kMillisecond)                          \
+      ->Iterations(iterations)                                 \
+      ->UseManualTime()
+KX38_SHAPE(plan1M, 2);
+KX38_SHAPE(hatch40k, 5);
+KX38_SHAPE(hatch100k, 5);
+KX38_SHAPE(grid1000, 3);
+KX38_SHAPE(grid1M, 2);
+KX38_SHAPE(dense100k, 3);
+KX38_SHAPE(hubs100k, 3);
+KX38_SHAPE(common100k, 3);
+KX38_SHAPE(common1M, 2);
+KX38_SHAPE(plan100kx2, 3);
+KX38_SHAPE(plan100kx10, 2);
+#undef KX38_SHAPE
+// Stacks cost the square of their height until copies are told apart, so
+// the default run takes heights of 3,000 and 10,000; KX38_BENCH_BIG_STACKS=1
+// adds 10^5 and 10^6 (alone: --benchmark_filter=BM_WholeRunOnStack).
+BENCHMARK(BM_WholeRunOnStackWithPlan)
+    ->ArgNames({"kind", "copies", "cores"})
+    ->ArgsProduct({{0, 1}, {3000, 10000}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseManualTime();
+const bool bigStacks = [] {
+  const char* big = std::getenv("KX38_BENCH_BIG_STACKS");
+  if (big == nullptr || std::string(big) != "1") return false;
+  benchmark::RegisterBenchmark("BM_WholeRunOnStackWithPlan", BM_WholeRunOnStackWithPlan)
+      ->ArgNames({"kind", "copies", "cores"})
+      ->ArgsProduct({{0, 1}, {100000, 1000000}, {1, 2, 4, 8}})
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->UseManualTime();
+  return true;
+}();
+
 // The literal run where it ends within minutes (100k takes about a minute).
 BENCHMARK_CAPTURE(BM_WholeRunLiteral, plan10k, 10000, 1)
     ->Unit(benchmark::kMillisecond)

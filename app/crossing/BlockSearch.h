@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,12 @@ namespace crossing_detail {
 struct Crossing {
   double px, py;
 };
+
+// For tests: called with the outer index of every search of one segment's
+// pairs, on the thread that searches; nullptr takes the hook away.
+using SearchHook = void (*)(int32_t index);
+void SetSearchHook(SearchHook hook);
+extern std::atomic<SearchHook> searchHook;
 
 // Finds the accepted pairs of one outer segment at a time. Not shared between
 // threads: each has its own scratch.
@@ -78,6 +85,7 @@ class PairFinder {
   // Appends the crossings of segment a, whose box is q, with the later
   // segments in leaves_, ascending in j.
   void Find(const Item& a, const Box& q, std::vector<Crossing>& out) {
+    if (const SearchHook hook = searchHook.load(std::memory_order_relaxed)) hook(a.index);
     // What a's pairs share, worked out at its first candidate: many
     // segments of a sparse drawing have none.
     EarlierSegment earlier{};
@@ -152,17 +160,23 @@ class PairFinder {
   }
 };
 
-// Where the crossings of one outer index lie in its block.
+// Where the crossings of one outer index lie in its block; start is
+// kUnsearched until the index has been searched.
+constexpr uint32_t kUnsearched = UINT32_MAX;
 struct Group {
-  uint32_t start = 0;
+  uint32_t start = kUnsearched;
   uint32_t count = 0;
 };
 
-// The crossings of the outer indices first .. last - 1, found in the tree's
-// leaf order: groups[i - first] tells where those of i lie in crossings.
+// The crossings of the outer indices first .. last - 1, ready to replay, out
+// of a range that runs to end: groups[i - first] tells where those of i lie
+// in crossings. A block that reached its limit ends short of its range (last
+// < end) and is refilled after its replay; the indices beyond last it had
+// already searched keep their crossings for the refill.
 struct Block {
   int first = 0;
   int last = 0;
+  int end = 0;
   std::vector<Group> groups;
   std::vector<Crossing> crossings;
   // How many outer indices were searched, and found how many crossings: the
@@ -172,6 +186,8 @@ struct Block {
   // One per crossing once keyed; whichever thread has time computes them.
   std::vector<TCrossPointSet::Key> keys;
   bool keyed = false;
+  // Scratch of a refill: the runs it keeps.
+  std::vector<uint64_t> kept;
 };
 
 // The first blocks are short, so that the caller starts reporting early.
@@ -226,11 +242,12 @@ inline void ComputeKeys(Block& b) {
 // searching them in leaf order, the lowest first so that every block makes
 // progress. Once the block holds blockCrossings crossings, or stop() says
 // so, the search ends and the block ends at the lowest outer index not yet
-// searched; what was found beyond it is found again in a later block.
+// searched; RefillBlock goes on from there after the replay.
 template <class Stop>
 inline void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int stepEnd,
                       int blockCrossings, Block& b, const Stop& stop) {
   b.first = first;
+  b.end = stepEnd;
   b.groups.assign(static_cast<size_t>(stepEnd - first), Group{});
   b.crossings.clear();
   b.keyed = false;
@@ -276,6 +293,60 @@ inline void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int st
   for (size_t r = done; r < members.size(); ++r)
     last = std::min(last, tree.ItemAt(members[r]).index);
   b.last = last;
+}
+
+// Refills a replayed block that ended short of its range (b.last < b.end):
+// the crossings of the indices it searched beyond its end are kept, and the
+// others are searched in index order, each once, until blockCrossings more
+// have been found or stop() says so. In index order the block then ends
+// where the search stopped, so a segment with more crossings than the limit
+// is searched once however many refills its range takes.
+template <class Stop>
+inline void RefillBlock(PairFinder& finder, const BoxTree& tree, int blockCrossings, Block& b,
+                        const Stop& stop) {
+  const int first = b.last;
+  // The kept runs move to the front in the order they were found, so each
+  // moves down over what has been replayed.
+  b.kept.clear();
+  for (int i = first; i < b.end; ++i) {
+    const Group& g = b.groups[static_cast<size_t>(i - b.first)];
+    if (g.start != kUnsearched && g.count != 0)
+      b.kept.push_back((uint64_t{g.start} << 32) | static_cast<uint32_t>(i - b.first));
+  }
+  std::sort(b.kept.begin(), b.kept.end());
+  size_t to = 0;
+  for (const uint64_t k : b.kept) {
+    Group& g = b.groups[static_cast<uint32_t>(k)];
+    const auto from = b.crossings.begin() + static_cast<std::ptrdiff_t>(g.start);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(g.count),
+              b.crossings.begin() + static_cast<std::ptrdiff_t>(to));
+    g.start = static_cast<uint32_t>(to);
+    to += g.count;
+  }
+  b.crossings.resize(to);
+  b.groups.erase(b.groups.begin(), b.groups.begin() + (first - b.first));
+  b.first = first;
+  b.keyed = false;
+  const size_t base = b.crossings.size();
+  const auto onFound = [&](int32_t index, size_t start) {
+    b.groups[static_cast<size_t>(index - first)] = {
+        static_cast<uint32_t>(start), static_cast<uint32_t>(b.crossings.size() - start)};
+  };
+  Item items[1];
+  int i = first;
+  bool any = false;
+  for (; i < b.end; ++i) {
+    if (b.groups[static_cast<size_t>(i - first)].start != kUnsearched) continue;
+    const TJwwEntLine& s = tree.Lines()[static_cast<size_t>(i)];
+    if (IsDimension(s) || HasNaN(s)) continue;
+    if (any && (b.crossings.size() - base >= static_cast<size_t>(blockCrossings) || stop())) break;
+    any = true;
+    items[0] = {s.x1, s.y1, s.x2, s.y2, i};
+    finder.FindNear(items, 1, b.crossings, onFound);
+    ++b.searched;
+  }
+  b.found += b.crossings.size() - base;
+  b.last = i;
 }
 
 }  // namespace crossing_detail

@@ -26,6 +26,13 @@
 #include "platform/ThreadPlan.h"
 #include "platform/WorkCrew.h"
 
+namespace crossing_detail {
+
+std::atomic<SearchHook> searchHook{nullptr};
+void SetSearchHook(SearchHook hook) { searchHook.store(hook); }
+
+}  // namespace crossing_detail
+
 namespace {
 
 using namespace crossing_detail;
@@ -120,6 +127,10 @@ void ScanHere(const BoxTree& tree, int n, const Reports& reports, int blockSteps
     const int stepEnd = steps < n - 1 - i ? i + steps : n - 1;
     FillBlock(finder, tree, i, stepEnd, blockCrossings, b, [&] { return CallerStops(options); });
     Replay(b, reports);
+    while (b.last < b.end) {
+      RefillBlock(finder, tree, blockCrossings, b, [&] { return CallerStops(options); });
+      Replay(b, reports);
+    }
     steps = NextBlockSteps(b, steps, blockSteps, blockCrossings);
   }
 }
@@ -163,8 +174,12 @@ bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int block
   PairFinder& mine = finders[static_cast<size_t>(crew.Threads())];
   std::vector<std::unique_ptr<Block>> spare;
   int next = 0;  // the first outer index not yet handed over
+  // One block waits for each worker and one more for the caller to fill when
+  // the block it must replay next is not ready: with only one, the caller
+  // took the block the worker was to take next, and the worker sat idle
+  // while the caller replayed.
   const auto handOver = [&] {
-    while (next < n - 1 && !crew.Full() && crew.Waiting() < static_cast<size_t>(crew.Threads())) {
+    while (next < n - 1 && !crew.Full() && crew.Waiting() <= static_cast<size_t>(crew.Threads())) {
       BlockJob job;
       if (spare.empty()) {
         job.block = std::make_unique<Block>();
@@ -185,10 +200,11 @@ bool ScanSharedOut(int n, const BoxTree& tree, const Reports& reports, int block
     if (!job) break;
     Block& b = *job->block;
     Replay(b, reports);
-    // Filled up early: the rest of its range before the next block.
-    while (b.last < job->end) {
-      FillBlock(mine, tree, b.last, job->end, blockCrossings, b,
-                [&] { return CallerStops(options); });
+    // Filled up early: the rest of its range before the next block, while
+    // the workers go on with the blocks after it.
+    while (b.last < b.end) {
+      handOver();
+      RefillBlock(mine, tree, blockCrossings, b, [&] { return CallerStops(options); });
       Replay(b, reports);
     }
     spare.push_back(std::move(job->block));

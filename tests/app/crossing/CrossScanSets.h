@@ -308,4 +308,46 @@ inline void Decorate(std::vector<TJwwEntLine>& v, uint64_t seed, double dimShare
   }
 }
 
+// A hatched area: n parallel lines at 45 degrees, each crossing `across` long
+// horizontal lines, which are drawn at index `at` (0: before the hatch, as
+// its outline usually is). The boxes of neighbouring hatch lines overlap, and
+// every long line crosses all n: n * across distinct crossings.
+inline std::vector<TJwwEntLine> Hatch(size_t n, int across, size_t at = 0) {
+  constexpr double kPitch = 1.0, kHeight = 10.0;
+  std::vector<TJwwEntLine> s;
+  s.reserve(n + static_cast<size_t>(across));
+  for (size_t k = 0; k < n; ++k) {
+    const double x = static_cast<double>(k) * kPitch;
+    s.push_back(Seg(x, 0, x + kHeight, kHeight));
+  }
+  const double right = static_cast<double>(n) * kPitch + kHeight + 1;
+  std::vector<TJwwEntLine> lines;
+  for (int c = 0; c < across; ++c) {
+    const double y = kHeight * (c + 1) / (across + 1) + 0.125;
+    lines.push_back(Seg(-1, y, right, y));
+  }
+  s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(at, n)), lines.begin(), lines.end());
+  return s;
+}
+
+// Hubs: n segments in groups of n / hubs, each group's segments radiating
+// from one point, so that every pair of a group meets at it, and reaching
+// into the neighbouring hubs' segments.
+inline std::vector<TJwwEntLine> Hubs(size_t n, size_t hubs, uint64_t seed) {
+  Rng r(seed);
+  const auto side = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(hubs))));
+  constexpr double kPitch = 100.0;
+  std::vector<TJwwEntLine> s;
+  s.reserve(n);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t p = k / ((n + hubs - 1) / hubs);
+    const double cx = static_cast<double>(p % side) * kPitch + 0.5;
+    const double cy = static_cast<double>(p / side) * kPitch + 0.25;
+    const double a = r.Uniform(0, 6.283185307179586);
+    const double len = r.Uniform(0.2, 0.8) * kPitch;
+    s.push_back(Seg(cx, cy, cx + len * std::cos(a), cy + len * std::sin(a)));
+  }
+  return s;
+}
+
 }  // namespace crossscan_sets

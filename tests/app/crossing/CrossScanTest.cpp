@@ -281,6 +281,9 @@ const SetCase kSets[] = {
     {"LineGrid", [] { return crossscan_sets::LineGrid(40, 50, 10); }},
     {"PieceGrid", [] { return crossscan_sets::PieceGrid(25, 30, 10); }},
     {"PieceGridShuffled", [] { return Shuffled(crossscan_sets::PieceGrid(20, 20, 0.1), 5); }},
+    // Long lines across parallel ones, in no order: a block's lines fill it
+    // part way through the leaf order, and its refills hold what they found.
+    {"HatchShuffled", [] { return Shuffled(crossscan_sets::Hatch(900, 4), 14); }},
     {"BuildingPlan", [] { return Plan(1200, 3); }},
     {"BuildingPlanShuffled", [] { return Shuffled(Plan(1200, 4), 11); }},
     {"CommonPoints", [] { return crossscan_sets::CommonPoints(800, 20, 4); }},
