@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "jwc/inspect/ExpectFindings.h"
 #include "platform/FileSystem.h"
 #include "tools/jwc/inspect/TransferCheck.h"
 #include "transfer/JwwGaibu.h"
@@ -16,39 +17,15 @@ namespace {
 
 using jwc::CheckTransferBytes;
 using jwc::Findings;
+using jwc_test::Expected;
+using jwc_test::ExpectFindings;
 using namespace std::string_view_literals;
-
-struct Expected {
-  std::size_t line;
-  std::string_view phrase;  // a part of the reason that names the mistake
-};
 
 struct CheckCase {
   const char* name;
   std::string_view bytes;
   std::vector<Expected> expected;
 };
-
-std::string Show(const Findings& found) {
-  std::string s;
-  for (const auto& f : found) s += "  " + std::to_string(f.line) + ": " + f.reason + "\n";
-  return s;
-}
-
-void ExpectFindings(const Findings& found, const std::vector<Expected>& expected,
-                    const char* name) {
-  ASSERT_EQ(found.size(), expected.size()) << name << "\n" << Show(found);
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(found[i].line, expected[i].line) << name << "\n" << Show(found);
-    EXPECT_NE(found[i].reason.find(expected[i].phrase), std::string::npos)
-        << name << ": expected '" << expected[i].phrase << "'\n"
-        << Show(found);
-    // The same reason in Japanese, for a user whose Windows is Japanese.
-    EXPECT_NE(found[i].japanese.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9"), std::string::npos)
-        << name << ": " << found[i].reason;
-    EXPECT_EQ(found[i].reason.find('\n'), std::string::npos) << name;
-  }
-}
 
 const CheckCase kBroken[] = {
     {"Empty", ""sv, {{0, "empty"}}},
