@@ -17,17 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Names;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 // Makes a file read-only for the test's lifetime; writable again afterwards so
 // that the folder can be cleaned up on every platform.

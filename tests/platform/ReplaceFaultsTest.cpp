@@ -20,17 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform_test::FailingAllocation;
+using testing_support::Names;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 // Records the pauses the file functions take instead of sleeping.
 class RecordedPauses {
