@@ -2,15 +2,19 @@
 // stands for the executable's folder.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TestSupport.h"
 #include "app/Unit1.h"
 #include "platform/TextCodec.h"
 #include "platform/Toolkit_headless.h"
+#include "transfer/JwwGaibu.h"
 
 namespace app_test {
 
@@ -59,6 +63,29 @@ class DialogRun {
     form->Edit4->SetText(radius3);
     form->Button1->Click();
   }
+
+  // The files beside the transfer file and the settings: a run's own
+  // temporary files, which no way out may leave behind.
+  size_t FilesBeside() const {
+    size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+      const std::string name = e.path().filename().string();
+      if (name != "JWC_TEMP.TXT" && name != "kx38.dat") ++n;
+    }
+    return n;
+  }
 };
+
+// A transfer file of plain segment lines on layer group 0, layer 0, colour 1,
+// line type 1, every coordinate written to read back exactly.
+inline std::string TransferFileOf(const std::vector<TJwwEntLine>& lines) {
+  std::string text = "lg0\r\nly0\r\nlc1\r\nlt1\r\n";
+  char line[128];
+  for (const TJwwEntLine& s : lines) {
+    std::snprintf(line, sizeof line, " %.17g %.17g %.17g %.17g\r\n", s.x1, s.y1, s.x2, s.y2);
+    text += line;
+  }
+  return text;
+}
 
 }  // namespace app_test

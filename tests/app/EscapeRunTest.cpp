@@ -21,25 +21,7 @@
 namespace {
 
 using app_test::DialogRun;
-
-std::string TransferFile(const std::vector<TJwwEntLine>& lines) {
-  std::string text = "lg0\r\nly0\r\nlc1\r\nlt1\r\n";
-  char line[128];
-  for (const TJwwEntLine& s : lines) {
-    std::snprintf(line, sizeof line, " %.17g %.17g %.17g %.17g\r\n", s.x1, s.y1, s.x2, s.y2);
-    text += line;
-  }
-  return text;
-}
-
-size_t FilesBeside(const DialogRun& run) {
-  size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(run.dir.Path())) {
-    const std::string name = e.path().filename().string();
-    if (name != "JWC_TEMP.TXT" && name != "kx38.dat") ++n;
-  }
-  return n;
-}
+using app_test::TransferFileOf;
 
 // The Escape key as the platform reports it to the run.
 bool escapeDown = false;
@@ -84,7 +66,7 @@ Outcome RunDialog(const std::string& input, unsigned cores, const Moment* moment
   if (moment) {
     run.PeerOf(f.LabelM).OnRepaint = [&run, &out, moment, how](const std::u16string& status) {
       if (!moment->now(status)) return;
-      out.streamsAtTheMoment = FilesBeside(run);
+      out.streamsAtTheMoment = run.FilesBeside();
       switch (how) {
         case How::Held:
           escapeDown = true;
@@ -103,7 +85,7 @@ Outcome RunDialog(const std::string& input, unsigned cores, const Moment* moment
   platform::PlanForCores(0);
   out.temp = run.Temp();
   out.messages = run.Window().Messages();
-  out.strays = FilesBeside(run);
+  out.strays = run.FilesBeside();
   out.datSaved = run.DatExists();
   out.closed = run.Window().Closed();
   return out;
@@ -120,7 +102,7 @@ TEST(EscapeRun, StopsTheRunLeavingTheFileAsItWasAndKeepsTheSettings) {
   };
   const Moment moments[] = {{"first outer step", &FirstOuterStep}, {"writing", &Writing}};
   for (const Road& road : roads) {
-    const std::string input = TransferFile(road.lines);
+    const std::string input = TransferFileOf(road.lines);
     // Without a stop, the run gives its whole answer: the moments come.
     const Outcome whole = RunDialog(input, road.cores, nullptr, How::Held);
     ASSERT_TRUE(whole.messages.empty()) << road.name;
@@ -149,7 +131,7 @@ TEST(EscapeRun, StopsTheRunLeavingTheFileAsItWasAndKeepsTheSettings) {
 // The values saved after a stop are those confirmed with OK, as after a
 // whole run.
 TEST(EscapeRun, SavesTheSettingsAsAWholeRunDoes) {
-  const std::string input = TransferFile(crossscan_sets::LineGrid(40, 40, 10));
+  const std::string input = TransferFileOf(crossscan_sets::LineGrid(40, 40, 10));
   std::string saved[2];
   for (const bool stop : {false, true}) {
     escapeDown = stop;

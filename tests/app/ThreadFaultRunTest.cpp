@@ -25,24 +25,7 @@ using platform_test::Fault;
 
 // A plan large enough that every step takes its threads: many batches for
 // the read-ahead, blocks for the scan, chunks and slices after it.
-std::string PlanFile() {
-  std::string text = "lg0\r\nly0\r\nlc1\r\nlt1\r\n";
-  char line[128];
-  for (const TJwwEntLine& s : crossscan_sets::BuildingPlan(30000, 3)) {
-    std::snprintf(line, sizeof line, " %.17g %.17g %.17g %.17g\r\n", s.x1, s.y1, s.x2, s.y2);
-    text += line;
-  }
-  return text;
-}
-
-size_t FilesBeside(const DialogRun& run) {
-  size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(run.dir.Path())) {
-    const std::string name = e.path().filename().string();
-    if (name != "JWC_TEMP.TXT" && name != "kx38.dat") ++n;
-  }
-  return n;
-}
+std::string PlanFile() { return app_test::TransferFileOf(crossscan_sets::BuildingPlan(30000, 3)); }
 
 struct Outcome {
   std::string temp;
@@ -63,7 +46,7 @@ Outcome RunWith(const std::string& input, const CrewSite* site, int at, Fault fa
   }
   out.temp = run.Temp();
   out.messages = run.Window().Messages().size();
-  out.strays = FilesBeside(run);
+  out.strays = run.FilesBeside();
   return out;
 }
 
