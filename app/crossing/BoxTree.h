@@ -321,10 +321,13 @@ class Leaves {
 
 class BoxTree {
  public:
-  // The segments that can take part, i.e. all but dimension segments and
-  // those with a NaN end. With more than one thread the sorts and the
-  // filling of the leaves are shared out; the tree is the same.
-  BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads) : lines_(lines) {
+  // The segments that can take part, i.e. all but dimension segments,
+  // those with a NaN end and those flagged in leaveOut (if given). With more
+  // than one thread the sorts and the filling of the leaves are shared out;
+  // the tree is the same.
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads,
+          const std::vector<uint8_t>* leaveOut = nullptr)
+      : lines_(lines), leaveOut_(leaveOut) {
     // The segments in leaf order, kFanout to a leaf. A leaf's segments are
     // tested by their own ends: their boxes are formed where needed rather
     // than kept in a second copy.
@@ -332,7 +335,7 @@ class BoxTree {
     order.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-      if (!IsDimension(s) && !HasNaN(s)) order.push_back(static_cast<uint32_t>(i));
+      if (!IsDimension(s) && !HasNaN(s) && !LeftOut(i)) order.push_back(static_cast<uint32_t>(i));
     }
     const size_t m = order.size();
     if (m == 0) return;
@@ -416,6 +419,10 @@ class BoxTree {
   Bounds BoundsAt(uint32_t place) const { return segments_.BoundsAt(place); }
   size_t Size() const { return segments_.size(); }
   const std::vector<TJwwEntLine>& Lines() const { return lines_; }
+  // Flagged to take no part although it could.
+  bool LeftOut(int i) const {
+    return leaveOut_ != nullptr && (*leaveOut_)[static_cast<size_t>(i)] != 0;
+  }
 
   // Calls visit(leaf) for every leaf node that holds a segment of index
   // greater than after and whose box overlaps q.
@@ -542,6 +549,7 @@ class BoxTree {
   }
 
   const std::vector<TJwwEntLine>& lines_;
+  const std::vector<uint8_t>* leaveOut_;
   Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct CrossScanOptions {
   // For the keyed scan: once this holds false, crossings may come with empty
   // keys, and no more keys are worked out; nullptr: every crossing has its key.
   const std::atomic<bool>* keysWanted = nullptr;
+  // One flag per segment (CopiesToLeaveOut): a segment flagged 1 takes no
+  // part, as if it were a dimension segment; nullptr: all take part.
+  const std::vector<uint8_t>* leaveOut = nullptr;
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,

@@ -1,0 +1,24 @@
+// The copies of segments that the crossing scan can leave out: a stack of
+// identical segments would otherwise cost the square of its height, in pairs
+// that are proposed and found parallel.
+//
+// Copies are segments with the same bits in all four coordinates, in the
+// same order, all finite, neither a dimension segment, and the same polyline
+// number (any number below 1 is none). A pair of copies never crosses, and
+// every pair of a copy with a third segment computes what the same pair with
+// an earlier copy computes, as long as the third segment comes after both or
+// before both. So among the copies of one segment only the first is needed,
+// and a later one only when some segment that is no copy of an earlier one
+// lies between it and the copy before it. Everything else a left-out copy
+// would report repeats, bit for bit, a point reported earlier, which the
+// duplicate test would drop anyway (docs/crossing.md).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "transfer/JwwGaibu.h"
+
+// One flag per segment among the first n: 1 where the scan may leave the
+// segment out. Empty where none can be.
+std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int n);
