@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSets.h"
 #include "FormRun.h"
 #include "ManualTime.h"
 #include "app/crossing/CrossPointSet.h"
@@ -178,6 +179,10 @@ void BM_WholeRunOnGridWithPlan(benchmark::State& state) {
   const auto lines = static_cast<int>(state.range(0));
   TimeRunsWithPlan(state, crossscan_sets::LineGrid(lines, lines, 1.0), state.range(1));
 }
+// A named set of BenchSets.h, with the plan for the given number of cores.
+void BM_WholeRunOnSetWithPlan(benchmark::State& state, const char* name) {
+  TimeRunsWithPlan(state, Cached(name), state.range(0));
+}
 void BM_WholeRunLiteral(benchmark::State& state, size_t segments, uint64_t seed) {
   TimeRuns(state, crossscan_sets::BuildingPlan(segments, seed), true);
 }
@@ -257,6 +262,31 @@ BENCHMARK(BM_WholeRunOnGridWithPlan)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseManualTime();
+// Every shape on one core and four: plans, the 1,000-line grid, dense
+// segments, common points; stacked segments, against the plans of as many
+// distinct segments (plan200k, plan1M); collinear segments that are no copies.
+#define KX38_SET_RUN(set, iterations)                    \
+  BENCHMARK_CAPTURE(BM_WholeRunOnSetWithPlan, set, #set) \
+      ->ArgName("cores")                                 \
+      ->Arg(1)                                           \
+      ->Arg(4)                                           \
+      ->Unit(benchmark::kMillisecond)                    \
+      ->Iterations(iterations)                           \
+      ->UseManualTime()
+KX38_SET_RUN(plan100k, 3);
+KX38_SET_RUN(plan1M, 2);
+KX38_SET_RUN(grid1000, 3);
+KX38_SET_RUN(dense100k, 3);
+KX38_SET_RUN(common100k, 3);
+KX38_SET_RUN(stack1M, 2);
+KX38_SET_RUN(zero1M, 2);
+KX38_SET_RUN(stacks1000, 2);
+KX38_SET_RUN(plan100kx2, 3);
+KX38_SET_RUN(plan200k, 3);
+KX38_SET_RUN(plan100kx10, 2);
+KX38_SET_RUN(collinear10k, 2);
+KX38_SET_RUN(collinear30k, 1);
+#undef KX38_SET_RUN
 // The literal run where it ends within minutes (100k takes about a minute).
 BENCHMARK_CAPTURE(BM_WholeRunLiteral, plan10k, 10000, 1)
     ->Unit(benchmark::kMillisecond)

@@ -1,7 +1,8 @@
-// Finding the copies: one pass in index order over a hash of the segments,
-// each slot one segment's first copy, a short tag of its hash, and how many
-// segments that are no copies of earlier ones had been met when its last
-// copy came. A later copy is needed when that count has grown since.
+// Finding the copies: one pass in index order over a hash of the segments by
+// their coordinates. Each slot holds a segment's first copy, a short tag of
+// its hash, and its last copy so far with that copy's polyline; a later copy
+// is needed when something came since the copy before that may cross it
+// first (docs/crossing.md says why these are the ones).
 #include "app/crossing/SegmentCopies.h"
 
 #include <bit>
@@ -15,14 +16,15 @@ namespace {
 
 struct Slot {
   uint32_t tag;
-  int32_t first;  // kEmpty: a free slot
-  uint32_t seen;  // the count of first segments when its last copy came
+  int32_t first;     // kEmpty: a free slot
+  int32_t last;      // its last copy so far
+  int32_t polyline;  // of that copy
 };
 constexpr int32_t kEmpty = -1;
 // Hashes are worked out this many segments early and their slots fetched.
 constexpr size_t kAhead = 16;
 
-int PolylineOf(const TJwwEntLine& s) { return s.CrvNo >= 1 ? s.CrvNo : 0; }
+int32_t PolylineOf(const TJwwEntLine& s) { return s.CrvNo >= 1 ? s.CrvNo : 0; }
 
 // Infinite ends may give an infinite crossing, which the duplicate test never
 // takes for a repeat: those segments are no one's copies.
@@ -37,19 +39,43 @@ uint64_t Mix(uint64_t z) {
 }
 
 uint64_t HashOf(const TJwwEntLine& s) {
-  uint64_t h =
-      Mix(static_cast<uint64_t>(static_cast<uint32_t>(PolylineOf(s))) + 0x9E3779B97F4A7C15ull);
+  uint64_t h = 0x9E3779B97F4A7C15ull;
   for (const double v : {s.x1, s.y1, s.x2, s.y2}) h = Mix(h ^ std::bit_cast<uint64_t>(v));
   return h;
 }
 
-bool SameCopy(const TJwwEntLine& a, const TJwwEntLine& b) {
+bool SameEnds(const TJwwEntLine& a, const TJwwEntLine& b) {
   return std::bit_cast<uint64_t>(a.x1) == std::bit_cast<uint64_t>(b.x1) &&
          std::bit_cast<uint64_t>(a.y1) == std::bit_cast<uint64_t>(b.y1) &&
          std::bit_cast<uint64_t>(a.x2) == std::bit_cast<uint64_t>(b.x2) &&
-         std::bit_cast<uint64_t>(a.y2) == std::bit_cast<uint64_t>(b.y2) &&
-         PolylineOf(a) == PolylineOf(b);
+         std::bit_cast<uint64_t>(a.y2) == std::bit_cast<uint64_t>(b.y2);
 }
+
+// Per polyline: whether it holds the first copy of some segment, and its
+// latest copy that changed to another polyline from a copy of it while it
+// did. A number past the arrays counts as holding one and as changed just
+// now, which only keeps more copies.
+class Polylines {
+ public:
+  explicit Polylines(size_t n) : holdsFirst_(n + 1, 0), changedAt_(n + 1, -1) {}
+  void AddFirst(int32_t polyline) {
+    if (polyline != 0 && Known(polyline)) holdsFirst_[static_cast<size_t>(polyline)] = 1;
+  }
+  bool HoldsFirst(int32_t polyline) const {
+    return !Known(polyline) || holdsFirst_[static_cast<size_t>(polyline)] != 0;
+  }
+  void Changed(int32_t from, int32_t at) {
+    if (Known(from)) changedAt_[static_cast<size_t>(from)] = at;
+  }
+  bool ChangedAfter(int32_t polyline, int32_t at) const {
+    return !Known(polyline) || changedAt_[static_cast<size_t>(polyline)] > at;
+  }
+
+ private:
+  bool Known(int32_t polyline) const { return static_cast<size_t>(polyline) < holdsFirst_.size(); }
+  std::vector<uint8_t> holdsFirst_;
+  std::vector<int32_t> changedAt_;
+};
 
 }  // namespace
 
@@ -59,9 +85,11 @@ std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int
   // At most two thirds full.
   const size_t capacity = std::bit_ceil(count + count / 2);
   const size_t mask = capacity - 1;
-  std::vector<Slot> table(capacity, Slot{0, kEmpty, 0});
+  std::vector<Slot> table(capacity, Slot{0, kEmpty, 0, 0});
+  Polylines polylines(count);
   std::vector<uint8_t> leaveOut;  // made at the first copy left out
-  uint32_t firsts = 0;            // segments met that may cross and are no copies of earlier ones
+  // The latest segment that may cross and is no copy of an earlier one.
+  int32_t lastFirst = -1;
   uint64_t ahead[kAhead];
   const auto hashAhead = [&](size_t k) {
     const uint64_t h = HashOf(lines[k]);
@@ -69,30 +97,44 @@ std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int
     PrefetchForRead(&table[h & mask]);
   };
   for (size_t k = 0; k < kAhead && k < count; ++k) hashAhead(k);
-  for (size_t i = 0; i < count; ++i) {
-    const uint64_t h = ahead[i % kAhead];
-    if (i + kAhead < count) hashAhead(i + kAhead);
-    const TJwwEntLine& s = lines[i];
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t h = ahead[k % kAhead];
+    if (k + kAhead < count) hashAhead(k + kAhead);
+    const TJwwEntLine& s = lines[k];
     // Dimension segments and NaN ends cross nothing.
     if (IsDimension(s) || HasNaN(s)) continue;
+    const auto i = static_cast<int32_t>(k);
+    const int32_t polyline = PolylineOf(s);
     if (!MayHaveCopies(s)) {
-      ++firsts;
+      lastFirst = i;
+      polylines.AddFirst(polyline);
       continue;
     }
     const auto tag = static_cast<uint32_t>(h >> 32);
     for (size_t at = h & mask;; at = (at + 1) & mask) {
       Slot& slot = table[at];
       if (slot.first == kEmpty) {
-        slot = Slot{tag, static_cast<int32_t>(i), ++firsts};
+        lastFirst = i;
+        polylines.AddFirst(polyline);
+        slot = Slot{tag, i, i, polyline};
         break;
       }
-      if (slot.tag != tag || !SameCopy(lines[static_cast<size_t>(slot.first)], s)) continue;
-      // Nothing new since the copy before: every crossing repeats one of it.
-      if (slot.seen == firsts) {
+      if (slot.tag != tag || !SameEnds(lines[static_cast<size_t>(slot.first)], s)) continue;
+      // The copy before was of a polyline that may have kept its pairs from
+      // crossing: this one's pairs may be the first to cross.
+      const bool change =
+          polyline != slot.polyline && slot.polyline != 0 && polylines.HoldsFirst(slot.polyline);
+      if (change) polylines.Changed(slot.polyline, i);
+      // Since the copy before: a first segment, or a copy that changed from
+      // this one's polyline.
+      const bool needed = change || lastFirst > slot.last ||
+                          (polyline != 0 && polylines.ChangedAfter(polyline, slot.last));
+      if (!needed) {
         if (leaveOut.empty()) leaveOut.assign(count, 0);
-        leaveOut[i] = 1;
+        leaveOut[k] = 1;
       }
-      slot.seen = firsts;
+      slot.last = i;
+      slot.polyline = polyline;
       break;
     }
   }

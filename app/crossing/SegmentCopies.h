@@ -3,15 +3,16 @@
 // that are proposed and found parallel.
 //
 // Copies are segments with the same bits in all four coordinates, in the
-// same order, all finite, neither a dimension segment, and the same polyline
-// number (any number below 1 is none). A pair of copies never crosses, and
-// every pair of a copy with a third segment computes what the same pair with
-// an earlier copy computes, as long as the third segment comes after both or
-// before both. So among the copies of one segment only the first is needed,
-// and a later one only when some segment that is no copy of an earlier one
-// lies between it and the copy before it. Everything else a left-out copy
-// would report repeats, bit for bit, a point reported earlier, which the
-// duplicate test would drop anyway (docs/crossing.md).
+// same order, all finite, neither a dimension segment; their polylines may
+// differ. A pair of copies never crosses, and a pair of a copy with a third
+// segment computes what the same pair with an earlier copy computes, as long
+// as the third segment comes after both or before both. Only the polyline
+// rule may tell them apart. So among the copies of one segment the first is
+// needed, and a later one only when, since the copy before it, a segment came
+// that is no copy of an earlier one, or a copy whose pairs the polyline rule
+// may have treated differently. Everything else a left-out copy would report
+// repeats, bit for bit, a point reported earlier, which the duplicate test
+// would drop anyway (docs/crossing.md).
 #pragma once
 
 #include <cstdint>

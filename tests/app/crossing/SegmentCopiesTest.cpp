@@ -62,8 +62,21 @@ const FlagCase kFlagCases[] = {
     // new comes between the copies.
     {"two stacks in turn", {kA, kB, kA, kB, kA}, {0, 0, 0, 1, 1}},
     {"reversed", {kA, Seg(10, 5, 0, 0), kA}, {}},
-    {"another polyline", {With(kA, 1), With(kA, 2), With(kA, 1)}, {}},
-    {"the same polyline", {With(kA, 3), With(kA, 3)}, {0, 1}},
+    // The copy of polyline 2 may cross where polyline 1's could not; the
+    // next one may not.
+    {"another polyline", {With(kA, 1), With(kA, 2), With(kA, 1)}, {0, 0, 1}},
+    {"a polyline drawn again as others",
+     {With(kA, 1), With(kB, 1), With(kA, 2), With(kB, 2), With(kA, 3), With(kB, 3)},
+     {0, 0, 0, 0, 1, 1}},
+    {"a polyline, then none", {With(kA, 1), kA, kA}, {0, 0, 1}},
+    {"none, then a polyline", {kA, With(kA, 1), With(kA, 1)}, {0, 1, 1}},
+    // Polyline 1 changed to none between the copies of kB: its second copy
+    // may meet the copy of none first.
+    {"changed between copies of the polyline", {With(kA, 1), With(kB, 1), kA, With(kB, 1)}, {}},
+    {"changed between copies of another polyline",
+     {With(kA, 1), With(kB, 2), kA, With(kB, 2)},
+     {0, 0, 0, 1}},
+    {"the same polyline", {With(kA, 1), With(kA, 1)}, {0, 1}},
     {"no polyline, told two ways", {With(kA, 0), With(kA, -1)}, {0, 1}},
     // A dimension segment crosses nothing: neither a copy nor a new segment.
     {"a dimension copy", {kA, With(kA, 0, kDimension), kA}, {0, 0, 1}},
@@ -397,6 +410,9 @@ const TJwwEntLine kFlat = Seg(-10, 0, 10, 0);
 // Its slope is 1e-8 above kFlat's: crossing kFlat at the origin only when it
 // comes first in the pair.
 const TJwwEntLine kTilted = Seg(-10, -1e-7, 10, 1e-7);
+// The same from a common end.
+const TJwwEntLine kLow = Seg(0, 0, 10, 0);
+const TJwwEntLine kRise = Seg(0, 0, 10, 1e-7);
 
 const FixtureCase kFixtures[] = {
     // The bend of one polyline has no circle, a copy of its first segment
@@ -406,6 +422,20 @@ const FixtureCase kFixtures[] = {
     {"bend and a copy of none", {kBendIn, With(kBendIn, 0), kBendOut}, 1},
     {"bend and a copy of the same polyline", {kBendIn, kBendIn, kBendOut}, 0},
     {"bend, then a copy of another polyline", {kBendIn, kBendOut, With(kBendIn, 2)}, 1},
+    // kRise and kLow as two segments of one polyline meeting at the origin,
+    // which only kRise first finds: the polyline rule drops the pairs of the
+    // polyline, and a copy of none of either crosses the other.
+    {"polyline bend, then the second segment of none", {With(kRise, 1), With(kLow, 1), kLow}, 1},
+    {"polyline bend, the first segment of none, the second again",
+     {With(kRise, 1), With(kLow, 1), kRise, With(kLow, 1)},
+     1},
+    {"polyline bend, the first segment of none, the second of another",
+     {With(kRise, 1), With(kLow, 1), kRise, With(kLow, 2)},
+     1},
+    // The copies of one drawing cross those of another.
+    {"polyline bend drawn again as another polyline",
+     {With(kRise, 1), With(kLow, 1), With(kRise, 2), With(kLow, 2), With(kRise, 3), With(kLow, 3)},
+     1},
     {"tilted first", {kTilted, kFlat, kFlat}, 1},
     {"tilted last", {kFlat, kFlat, kTilted}, 0},
     {"tilted between copies", {kFlat, kTilted, kFlat, kFlat}, 1},
