@@ -247,7 +247,7 @@ inline void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int st
     int i = first;
     for (; i < stepEnd && !(i != first && full()); ++i) {
       const TJwwEntLine& s = tree.Lines()[static_cast<size_t>(i)];
-      if (IsDimension(s) || HasNaN(s) || tree.LeftOut(i)) continue;
+      if (IsDimension(s) || HasNaN(s) || !tree.SearchedFrom(i)) continue;
       items[0] = {s.x1, s.y1, s.x2, s.y2, i};
       finder.FindNear(items, 1, b.crossings, onFound);
     }

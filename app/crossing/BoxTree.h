@@ -322,9 +322,9 @@ class Leaves {
 class BoxTree {
  public:
   // The segments that can take part, i.e. all but dimension segments,
-  // those with a NaN end and those flagged in leaveOut (if given). With more
-  // than one thread the sorts and the filling of the leaves are shared out;
-  // the tree is the same.
+  // those with a NaN end and those flagged 1 in leaveOut (if given; see
+  // CrossScanOptions). With more than one thread the sorts and the filling
+  // of the leaves are shared out; the tree is the same.
   BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads,
           const std::vector<uint8_t>* leaveOut = nullptr)
       : lines_(lines), leaveOut_(leaveOut) {
@@ -335,7 +335,8 @@ class BoxTree {
     order.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-      if (!IsDimension(s) && !HasNaN(s) && !LeftOut(i)) order.push_back(static_cast<uint32_t>(i));
+      if (!IsDimension(s) && !HasNaN(s) && Flag(i) != kLeftOut)
+        order.push_back(static_cast<uint32_t>(i));
     }
     const size_t m = order.size();
     if (m == 0) return;
@@ -397,6 +398,7 @@ class BoxTree {
            mask &= mask - 1) {
         const size_t k = leaf * kFanout + static_cast<size_t>(std::countr_zero(mask));
         const int32_t index = segments_.IndexAt(k);
+        if (!SearchedFrom(index)) continue;
         if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
         members.push_back(static_cast<uint32_t>(k));
       }
@@ -419,10 +421,9 @@ class BoxTree {
   Bounds BoundsAt(uint32_t place) const { return segments_.BoundsAt(place); }
   size_t Size() const { return segments_.size(); }
   const std::vector<TJwwEntLine>& Lines() const { return lines_; }
-  // Flagged to take no part although it could.
-  bool LeftOut(int i) const {
-    return leaveOut_ != nullptr && (*leaveOut_)[static_cast<size_t>(i)] != 0;
-  }
+  // Flagged to take no part, or to take part only as the later segment of
+  // a pair, although it could take part in full.
+  bool SearchedFrom(int i) const { return Flag(i) == 0; }
 
   // Calls visit(leaf) for every leaf node that holds a segment of index
   // greater than after and whose box overlaps q.
@@ -550,6 +551,10 @@ class BoxTree {
 
   const std::vector<TJwwEntLine>& lines_;
   const std::vector<uint8_t>* leaveOut_;
+  static constexpr uint8_t kLeftOut = 1;
+  uint8_t Flag(int i) const {
+    return leaveOut_ != nullptr ? (*leaveOut_)[static_cast<size_t>(i)] : uint8_t{0};
+  }
   Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry

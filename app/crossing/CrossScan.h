@@ -45,7 +45,9 @@ struct CrossScanOptions {
   // keys, and no more keys are worked out; nullptr: every crossing has its key.
   const std::atomic<bool>* keysWanted = nullptr;
   // One flag per segment (CopiesToLeaveOut): a segment flagged 1 takes no
-  // part, as if it were a dimension segment; nullptr: all take part.
+  // part, as if it were a dimension segment; one flagged 2 only as the
+  // later segment j of a pair, its own outer step reporting nothing;
+  // nullptr: all take part.
   const std::vector<uint8_t>* leaveOut = nullptr;
 };
 

@@ -21,6 +21,8 @@ struct Slot {
   int32_t polyline;  // of that copy
 };
 constexpr int32_t kEmpty = -1;
+constexpr uint8_t kLeftOut = 1;
+constexpr uint8_t kLaterOnly = 2;
 // Hashes are worked out this many segments early and their slots fetched.
 constexpr size_t kAhead = 16;
 
@@ -129,9 +131,12 @@ std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int
       // this one's polyline.
       const bool needed = change || lastFirst > slot.last ||
                           (polyline != 0 && polylines.ChangedAfter(polyline, slot.last));
-      if (!needed) {
+      // Needed or not, a copy of the same polyline as the copy before finds
+      // nothing later that the copy before did not.
+      const uint8_t flag = !needed ? kLeftOut : polyline == slot.polyline ? kLaterOnly : 0;
+      if (flag != 0) {
         if (leaveOut.empty()) leaveOut.assign(count, 0);
-        leaveOut[k] = 1;
+        leaveOut[k] = flag;
       }
       slot.last = i;
       slot.polyline = polyline;

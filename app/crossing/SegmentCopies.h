@@ -21,5 +21,7 @@
 #include "transfer/JwwGaibu.h"
 
 // One flag per segment among the first n: 1 where the scan may leave the
-// segment out. Empty where none can be.
+// segment out, 2 where it is needed only as the later segment j of a pair
+// (a copy of the same polyline as the copy before it: that one's pairs with
+// every later segment are its own). Empty where all are 0.
 std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int n);

@@ -57,11 +57,11 @@ const FlagCase kFlagCases[] = {
     {"a stack, then the segment across", {kA, kA, kA, kB}, {0, 1, 1, 0}},
     {"the segment across, then a stack", {kB, kA, kA, kA}, {0, 0, 1, 1}},
     // The copy after kB is needed: kB meets it as the first of the pair.
-    {"the segment across inside a stack", {kA, kA, kB, kA, kA}, {0, 1, 0, 0, 1}},
+    {"the segment across inside a stack", {kA, kA, kB, kA, kA}, {0, 1, 0, 2, 1}},
     // kB meets the second kA as the first of the pair; after that, nothing
     // new comes between the copies.
-    {"two stacks in turn", {kA, kB, kA, kB, kA}, {0, 0, 0, 1, 1}},
-    {"reversed", {kA, Seg(10, 5, 0, 0), kA}, {}},
+    {"two stacks in turn", {kA, kB, kA, kB, kA}, {0, 0, 2, 1, 1}},
+    {"reversed", {kA, Seg(10, 5, 0, 0), kA}, {0, 0, 2}},
     // The copy of polyline 2 may cross where polyline 1's could not; the
     // next one may not.
     {"another polyline", {With(kA, 1), With(kA, 2), With(kA, 1)}, {0, 0, 1}},
@@ -72,7 +72,9 @@ const FlagCase kFlagCases[] = {
     {"none, then a polyline", {kA, With(kA, 1), With(kA, 1)}, {0, 1, 1}},
     // Polyline 1 changed to none between the copies of kB: its second copy
     // may meet the copy of none first.
-    {"changed between copies of the polyline", {With(kA, 1), With(kB, 1), kA, With(kB, 1)}, {}},
+    {"changed between copies of the polyline",
+     {With(kA, 1), With(kB, 1), kA, With(kB, 1)},
+     {0, 0, 0, 2}},
     {"changed between copies of another polyline",
      {With(kA, 1), With(kB, 2), kA, With(kB, 2)},
      {0, 0, 0, 1}},
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopiesToLeaveOutCase, testing::ValuesIn(kFlagCas
 TEST(CopiesToLeaveOut, LooksAtTheFirstNSegmentsOnly) {
   const std::vector<TJwwEntLine> lines = {kA, kB, kA, kA};
   EXPECT_EQ(CopiesToLeaveOut(lines, 2), std::vector<uint8_t>{});
-  EXPECT_EQ(CopiesToLeaveOut(lines, 4), (std::vector<uint8_t>{0, 0, 0, 1}));
+  EXPECT_EQ(CopiesToLeaveOut(lines, 4), (std::vector<uint8_t>{0, 0, 2, 1}));
   EXPECT_EQ(CopiesToLeaveOut(lines, 1), std::vector<uint8_t>{});
   EXPECT_EQ(CopiesToLeaveOut(lines, 0), std::vector<uint8_t>{});
 }
@@ -193,14 +195,26 @@ std::vector<Event> Kept(const std::vector<Event>& trace) {
   return kept;
 }
 
-// The segments flagged turned into dimension segments: what the scan must
-// give with them left out.
-std::vector<TJwwEntLine> FlaggedAsDimensions(std::vector<TJwwEntLine> lines,
-                                             const std::vector<uint8_t>& flags) {
-  for (size_t k = 0; k < flags.size(); ++k) {
-    if (flags[k] != 0) lines[k].att.Attr |= kDimension;
+// What the scan must give with the flags: the literal scan, a segment
+// flagged 1 taking no part and one flagged 2 only as the later of a pair.
+std::vector<Event> LiteralTraceWith(const std::vector<TJwwEntLine>& lines,
+                                    const std::vector<uint8_t>& flags) {
+  const auto flag = [&](size_t k) { return flags.empty() ? 0 : flags[k]; };
+  std::vector<Event> t;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    t.push_back({0, i, 0});
+    const TJwwEntLine& a = lines[i];
+    if (IsDimension(a) || flag(i) != 0) continue;
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      const TJwwEntLine& b = lines[j];
+      if (IsDimension(b) || flag(j) == 1) continue;
+      double px = 0, py = 0;
+      if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
+      if (IsPolylineVertex(a, b, px, py)) continue;
+      t.push_back({1, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py)});
+    }
   }
-  return lines;
+  return t;
 }
 
 struct ScanMode {
@@ -374,15 +388,15 @@ const StackCase kStackCases[] = {
 
 class StackedScan : public testing::TestWithParam<StackCase> {};
 
-// The scan with the copies left out gives, in every mode, the literal trace of
-// the same segments with the copies made dimension segments; and those keep
-// the literal scan's points over all the segments, in the same order.
+// The scan with the copies' flags gives, in every mode, the trace of the
+// literal scan told the same flags; and that keeps the literal scan's points
+// over all the segments, in the same order.
 TEST_P(StackedScan, KeepsTheLiteralPoints) {
   const std::vector<TJwwEntLine> lines = GetParam().make();
   const std::vector<uint8_t> flags = CopiesToLeaveOut(lines, static_cast<int>(lines.size()));
   EXPECT_EQ(!flags.empty(), GetParam().hasCopies);
   const std::vector<Event> literal = LiteralTrace(lines);
-  const std::vector<Event> without = LiteralTrace(FlaggedAsDimensions(lines, flags));
+  const std::vector<Event> without = LiteralTraceWith(lines, flags);
   EXPECT_EQ(Kept(without), Kept(literal));
   for (const ScanMode& mode : kModes) {
     SCOPED_TRACE(mode.name);
