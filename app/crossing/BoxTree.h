@@ -19,6 +19,7 @@
 #include "app/crossing/CrossPair.h"
 #include "app/crossing/CrossRules.h"
 #include "app/crossing/Prefetch.h"
+#include "app/crossing/SegmentCopies.h"
 #include "platform/WorkCrew.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
@@ -322,12 +323,12 @@ class Leaves {
 class BoxTree {
  public:
   // The segments that can take part, i.e. all but dimension segments,
-  // those with a NaN end and those flagged 1 in leaveOut (if given; see
+  // those with a NaN end and the copies flagged 1 (if given; see
   // CrossScanOptions). With more than one thread the sorts and the filling
   // of the leaves are shared out; the tree is the same.
   BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads,
-          const std::vector<uint8_t>* leaveOut = nullptr)
-      : lines_(lines), leaveOut_(leaveOut) {
+          const TSegmentCopies* copies = nullptr)
+      : lines_(lines), copies_(copies) {
     // The segments in leaf order, kFanout to a leaf. A leaf's segments are
     // tested by their own ends: their boxes are formed where needed rather
     // than kept in a second copy.
@@ -424,6 +425,8 @@ class BoxTree {
   // Flagged to take no part, or to take part only as the later segment of
   // a pair, although it could take part in full.
   bool SearchedFrom(int i) const { return Flag(i) == 0; }
+  // The pair (i, j) is found again, with the same point, by an earlier pair.
+  bool Repeats(int32_t i, int32_t j) const { return copies_ != nullptr && copies_->Repeats(i, j); }
 
   // Calls visit(leaf) for every leaf node that holds a segment of index
   // greater than after and whose box overlaps q.
@@ -550,11 +553,9 @@ class BoxTree {
   }
 
   const std::vector<TJwwEntLine>& lines_;
-  const std::vector<uint8_t>* leaveOut_;
+  const TSegmentCopies* copies_;
   static constexpr uint8_t kLeftOut = 1;
-  uint8_t Flag(int i) const {
-    return leaveOut_ != nullptr ? (*leaveOut_)[static_cast<size_t>(i)] : uint8_t{0};
-  }
+  uint8_t Flag(int i) const { return copies_ != nullptr ? copies_->Flag(i) : uint8_t{0}; }
   Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "app/crossing/CrossPointSet.h"
+#include "app/crossing/SegmentCopies.h"
 #include "transfer/JwwGaibu.h"
 
 // Called for every outer segment index i from 0 to n - 2, in order, before
@@ -44,11 +44,11 @@ struct CrossScanOptions {
   // For the keyed scan: once this holds false, crossings may come with empty
   // keys, and no more keys are worked out; nullptr: every crossing has its key.
   const std::atomic<bool>* keysWanted = nullptr;
-  // One flag per segment (CopiesToLeaveOut): a segment flagged 1 takes no
-  // part, as if it were a dimension segment; one flagged 2 only as the
-  // later segment j of a pair, its own outer step reporting nothing;
-  // nullptr: all take part.
-  const std::vector<uint8_t>* leaveOut = nullptr;
+  // The copies to leave out (FindSegmentCopies): a segment flagged 1 takes
+  // no part, as if it were a dimension segment; one flagged 2 only as the
+  // later segment j of a pair, its own outer step reporting nothing; and a
+  // pair that Repeats an earlier one is not reported. nullptr: all take part.
+  const TSegmentCopies* copies = nullptr;
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <vector>
 
 #include "app/crossing/CircleOutput.h"
 #include "app/crossing/DuplicateFilter.h"
-#include "app/crossing/SegmentCopies.h"
 #include "platform/ThreadPlan.h"
 
 namespace {
@@ -102,8 +100,8 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   CrossScanOptions options;
   options.keysWanted = &keysWanted;
   // Copies that could only report points already reported stay out.
-  const std::vector<uint8_t> copies = CopiesToLeaveOut(g.EntLine, n);
-  if (!copies.empty()) options.leaveOut = &copies;
+  const TSegmentCopies copies = FindSegmentCopies(g.EntLine, n);
+  if (!copies.empty()) options.copies = &copies;
   ScanCrossingsKeyed(
       g.EntLine, n, onOuterStep,
       [&](double px, double py, const TCrossPointSet::Key& key) {

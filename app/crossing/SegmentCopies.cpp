@@ -81,7 +81,7 @@ class Polylines {
 
 }  // namespace
 
-std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int n) {
+TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
   if (n < 2) return {};
   const auto count = static_cast<size_t>(n);
   // At most two thirds full.
@@ -89,7 +89,7 @@ std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int
   const size_t mask = capacity - 1;
   std::vector<Slot> table(capacity, Slot{0, kEmpty, 0, 0});
   Polylines polylines(count);
-  std::vector<uint8_t> leaveOut;  // made at the first copy left out
+  TSegmentCopies copies;  // made at the first copy
   // The latest segment that may cross and is no copy of an earlier one.
   int32_t lastFirst = -1;
   uint64_t ahead[kAhead];
@@ -134,14 +134,16 @@ std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int
       // Needed or not, a copy of the same polyline as the copy before finds
       // nothing later that the copy before did not.
       const uint8_t flag = !needed ? kLeftOut : polyline == slot.polyline ? kLaterOnly : 0;
-      if (flag != 0) {
-        if (leaveOut.empty()) leaveOut.assign(count, 0);
-        leaveOut[k] = flag;
+      if (copies.empty()) {
+        copies.flags.assign(count, 0);
+        copies.sameBefore.assign(count, -1);
       }
+      copies.flags[k] = flag;
+      if (polyline == slot.polyline) copies.sameBefore[k] = slot.last;
       slot.last = i;
       slot.polyline = polyline;
       break;
     }
   }
-  return leaveOut;
+  return copies;
 }

@@ -20,8 +20,23 @@
 
 #include "transfer/JwwGaibu.h"
 
-// One flag per segment among the first n: 1 where the scan may leave the
-// segment out, 2 where it is needed only as the later segment j of a pair
-// (a copy of the same polyline as the copy before it: that one's pairs with
-// every later segment are its own). Empty where all are 0.
-std::vector<uint8_t> CopiesToLeaveOut(const std::vector<TJwwEntLine>& lines, int n);
+// What the scan may leave out, for the first n segments; both empty where
+// nothing.
+struct TSegmentCopies {
+  // Per segment: 0 takes part, 1 may be left out, 2 is needed only as the
+  // later segment j of a pair (a copy of the same polyline as the copy
+  // before it: that one's pairs with every later segment are its own).
+  std::vector<uint8_t> flags;
+  // Per segment: its latest earlier copy of the same polyline, or -1. Its
+  // pair with an earlier segment i repeats that copy's when i comes before
+  // the copy.
+  std::vector<int32_t> sameBefore;
+
+  bool empty() const { return flags.empty(); }
+  uint8_t Flag(int i) const { return flags.empty() ? uint8_t{0} : flags[static_cast<size_t>(i)]; }
+  bool Repeats(int i, int j) const {
+    return !sameBefore.empty() && sameBefore[static_cast<size_t>(j)] > i;
+  }
+};
+
+TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n);

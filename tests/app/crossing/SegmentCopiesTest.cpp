@@ -92,26 +92,42 @@ const FlagCase kFlagCases[] = {
     {"NaN ends between", {kA, Seg(kNaN, 0, 1, 1), kA}, {0, 0, 1}},
 };
 
-class CopiesToLeaveOutCase : public testing::TestWithParam<FlagCase> {};
+std::vector<uint8_t> Flags(const std::vector<TJwwEntLine>& lines, int n) {
+  return FindSegmentCopies(lines, n).flags;
+}
 
-TEST_P(CopiesToLeaveOutCase, FlagsExactlyTheCopiesNotNeeded) {
+class SegmentCopiesCase : public testing::TestWithParam<FlagCase> {};
+
+TEST_P(SegmentCopiesCase, FlagsExactlyTheCopiesNotNeeded) {
   const FlagCase& c = GetParam();
-  EXPECT_EQ(CopiesToLeaveOut(c.lines, static_cast<int>(c.lines.size())), c.leftOut);
+  EXPECT_EQ(Flags(c.lines, static_cast<int>(c.lines.size())), c.leftOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopiesToLeaveOutCase, testing::ValuesIn(kFlagCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentCopiesCase, testing::ValuesIn(kFlagCases));
 
-TEST(CopiesToLeaveOut, LooksAtTheFirstNSegmentsOnly) {
+TEST(FindSegmentCopies, LooksAtTheFirstNSegmentsOnly) {
   const std::vector<TJwwEntLine> lines = {kA, kB, kA, kA};
-  EXPECT_EQ(CopiesToLeaveOut(lines, 2), std::vector<uint8_t>{});
-  EXPECT_EQ(CopiesToLeaveOut(lines, 4), (std::vector<uint8_t>{0, 0, 2, 1}));
-  EXPECT_EQ(CopiesToLeaveOut(lines, 1), std::vector<uint8_t>{});
-  EXPECT_EQ(CopiesToLeaveOut(lines, 0), std::vector<uint8_t>{});
+  EXPECT_EQ(Flags(lines, 2), std::vector<uint8_t>{});
+  EXPECT_EQ(Flags(lines, 4), (std::vector<uint8_t>{0, 0, 2, 1}));
+  EXPECT_EQ(Flags(lines, 1), std::vector<uint8_t>{});
+  EXPECT_EQ(Flags(lines, 0), std::vector<uint8_t>{});
 }
 
-TEST(CopiesToLeaveOut, AMillionCopiesLeaveOneIn) {
+// A copy's pair with an earlier segment repeats the pair with its latest
+// earlier copy of the same polyline when that copy comes after the segment.
+TEST(FindSegmentCopies, TellsWhichPairsRepeat) {
+  const std::vector<TJwwEntLine> lines = {kB, kA, With(kA, 1), kB, kA, kA};
+  const TSegmentCopies copies = FindSegmentCopies(lines, static_cast<int>(lines.size()));
+  EXPECT_EQ(copies.sameBefore, (std::vector<int32_t>{-1, -1, -1, 0, -1, 4}));
+  EXPECT_FALSE(copies.Repeats(0, 1));
+  EXPECT_FALSE(copies.Repeats(3, 4));  // kA of polyline 1 came last
+  EXPECT_TRUE(copies.Repeats(3, 5));
+  EXPECT_FALSE(copies.Repeats(4, 5));
+}
+
+TEST(FindSegmentCopies, AMillionCopiesLeaveOneIn) {
   const std::vector<TJwwEntLine> lines(1'000'000, kA);
-  const std::vector<uint8_t> flags = CopiesToLeaveOut(lines, static_cast<int>(lines.size()));
+  const std::vector<uint8_t> flags = Flags(lines, static_cast<int>(lines.size()));
   ASSERT_EQ(flags.size(), lines.size());
   EXPECT_EQ(flags[0], 0);
   EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 999'999);
@@ -119,7 +135,7 @@ TEST(CopiesToLeaveOut, AMillionCopiesLeaveOneIn) {
 
 // What leaving copies out rests on: a segment and its copy never cross,
 // whatever the segment, its slope beyond the largest double included.
-TEST(CopiesToLeaveOut, ASegmentNeverCrossesItsCopy) {
+TEST(FindSegmentCopies, ASegmentNeverCrossesItsCopy) {
   const TJwwEntLine segments[] = {
       kA,
       Seg(0, 0, 1e-9, 1),                 // vertical within the tolerance
@@ -198,8 +214,8 @@ std::vector<Event> Kept(const std::vector<Event>& trace) {
 // What the scan must give with the flags: the literal scan, a segment
 // flagged 1 taking no part and one flagged 2 only as the later of a pair.
 std::vector<Event> LiteralTraceWith(const std::vector<TJwwEntLine>& lines,
-                                    const std::vector<uint8_t>& flags) {
-  const auto flag = [&](size_t k) { return flags.empty() ? 0 : flags[k]; };
+                                    const TSegmentCopies& copies) {
+  const auto flag = [&](size_t k) { return copies.Flag(static_cast<int>(k)); };
   std::vector<Event> t;
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
     t.push_back({0, i, 0});
@@ -208,6 +224,7 @@ std::vector<Event> LiteralTraceWith(const std::vector<TJwwEntLine>& lines,
     for (size_t j = i + 1; j < lines.size(); ++j) {
       const TJwwEntLine& b = lines[j];
       if (IsDimension(b) || flag(j) == 1) continue;
+      if (copies.Repeats(static_cast<int>(i), static_cast<int>(j))) continue;
       double px = 0, py = 0;
       if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
       if (IsPolylineVertex(a, b, px, py)) continue;
@@ -393,15 +410,15 @@ class StackedScan : public testing::TestWithParam<StackCase> {};
 // over all the segments, in the same order.
 TEST_P(StackedScan, KeepsTheLiteralPoints) {
   const std::vector<TJwwEntLine> lines = GetParam().make();
-  const std::vector<uint8_t> flags = CopiesToLeaveOut(lines, static_cast<int>(lines.size()));
-  EXPECT_EQ(!flags.empty(), GetParam().hasCopies);
+  const TSegmentCopies copies = FindSegmentCopies(lines, static_cast<int>(lines.size()));
+  EXPECT_EQ(!copies.empty(), GetParam().hasCopies);
   const std::vector<Event> literal = LiteralTrace(lines);
-  const std::vector<Event> without = LiteralTraceWith(lines, flags);
+  const std::vector<Event> without = LiteralTraceWith(lines, copies);
   EXPECT_EQ(Kept(without), Kept(literal));
   for (const ScanMode& mode : kModes) {
     SCOPED_TRACE(mode.name);
     CrossScanOptions options = mode.options;
-    options.leaveOut = flags.empty() ? nullptr : &flags;
+    options.copies = copies.empty() ? nullptr : &copies;
     EXPECT_EQ(FastTrace(lines, options), without);
   }
 }
@@ -461,11 +478,11 @@ TEST_P(StackedFixture, KeepsTheLiteralPoints) {
   const std::vector<TJwwEntLine>& lines = GetParam().lines;
   const std::vector<Event> literal = Kept(LiteralTrace(lines));
   EXPECT_EQ(literal.size(), GetParam().points);
-  const std::vector<uint8_t> flags = CopiesToLeaveOut(lines, static_cast<int>(lines.size()));
+  const TSegmentCopies copies = FindSegmentCopies(lines, static_cast<int>(lines.size()));
   for (const ScanMode& mode : kModes) {
     SCOPED_TRACE(mode.name);
     CrossScanOptions options = mode.options;
-    options.leaveOut = flags.empty() ? nullptr : &flags;
+    options.copies = copies.empty() ? nullptr : &copies;
     EXPECT_EQ(Kept(FastTrace(lines, options)), literal);
   }
 }
