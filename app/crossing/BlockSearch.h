@@ -125,7 +125,7 @@ class PairFinder {
             IsPolylineVertex(tree_.Lines(), a, tree_.ItemAt(d.place), d.point.px, d.point.py)) {
           hit = false;
         }
-        if (hit && tree_.Repeats(a.index, d.index)) hit = false;
+        if (hit && tree_.Repeats(a.index, d.index, d.point.px, d.point.py)) hit = false;
         // Sorting plain numbers, j above the place of the hit, is quicker
         // than sorting the hits.
         order_[hits] = (static_cast<uint64_t>(d.index) << 32) | hits;

@@ -425,8 +425,10 @@ class BoxTree {
   // Flagged to take no part, or to take part only as the later segment of
   // a pair, although it could take part in full.
   bool SearchedFrom(int i) const { return Flag(i) == 0; }
-  // The pair (i, j) is found again, with the same point, by an earlier pair.
-  bool Repeats(int32_t i, int32_t j) const { return copies_ != nullptr && copies_->Repeats(i, j); }
+  // The accepted pair (i, j) crossing at (px, py) repeats an earlier one.
+  bool Repeats(int32_t i, int32_t j, double px, double py) const {
+    return copies_ != nullptr && copies_->Repeats(lines_, i, j, px, py);
+  }
 
   // Calls visit(leaf) for every leaf node that holds a segment of index
   // greater than after and whose box overlaps q.

@@ -147,3 +147,18 @@ TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
   }
   return copies;
 }
+
+bool TSegmentCopies::Repeats(const std::vector<TJwwEntLine>& lines, int i, int j, double px,
+                             double py) const {
+  if (sameBefore.empty()) return false;
+  const int32_t p = sameBefore[static_cast<size_t>(j)];
+  if (p < 0) return false;
+  if (p > i) return true;
+  // The copy came before i: the pair took the copy's ends first.
+  const TJwwEntLine& a = lines[static_cast<size_t>(j)];
+  const TJwwEntLine& b = lines[static_cast<size_t>(i)];
+  double qx = 0, qy = 0;
+  return CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, qx, qy) == 1 &&
+         std::bit_cast<uint64_t>(qx) == std::bit_cast<uint64_t>(px) &&
+         std::bit_cast<uint64_t>(qy) == std::bit_cast<uint64_t>(py);
+}

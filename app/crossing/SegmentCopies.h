@@ -27,16 +27,16 @@ struct TSegmentCopies {
   // later segment j of a pair (a copy of the same polyline as the copy
   // before it: that one's pairs with every later segment are its own).
   std::vector<uint8_t> flags;
-  // Per segment: its latest earlier copy of the same polyline, or -1. Its
-  // pair with an earlier segment i repeats that copy's when i comes before
-  // the copy.
+  // Per segment: its latest earlier copy of the same polyline, or -1.
   std::vector<int32_t> sameBefore;
 
   bool empty() const { return flags.empty(); }
   uint8_t Flag(int i) const { return flags.empty() ? uint8_t{0} : flags[static_cast<size_t>(i)]; }
-  bool Repeats(int i, int j) const {
-    return !sameBefore.empty() && sameBefore[static_cast<size_t>(j)] > i;
-  }
+  // Whether the accepted pair (i, j), i < j, crossing at (px, py), repeats
+  // an earlier pair of the scan's order, bit for bit: j's latest copy p of
+  // the same polyline makes (i, p) where i comes first, and (p, i) with the
+  // same point where p does. Either then meets the polyline rule as (i, j).
+  bool Repeats(const std::vector<TJwwEntLine>& lines, int i, int j, double px, double py) const;
 };
 
 TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n);

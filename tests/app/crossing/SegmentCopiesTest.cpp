@@ -44,6 +44,10 @@ void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
 const TJwwEntLine kA = Seg(0, 0, 10, 5);
 const TJwwEntLine kB = Seg(0, 5, 10, 0);
+const TJwwEntLine kFlat = Seg(-10, 0, 10, 0);
+// Its slope is 1e-8 above kFlat's: crossing kFlat at the origin only when it
+// comes first in the pair.
+const TJwwEntLine kTilted = Seg(-10, -1e-7, 10, 1e-7);
 
 TJwwEntLine With(TJwwEntLine s, int crvNo, int attr = 0) {
   s.CrvNo = crvNo;
@@ -114,15 +118,32 @@ TEST(FindSegmentCopies, LooksAtTheFirstNSegmentsOnly) {
 }
 
 // A copy's pair with an earlier segment repeats the pair with its latest
-// earlier copy of the same polyline when that copy comes after the segment.
+// earlier copy of the same polyline: where that copy comes after the
+// segment, always; where before, when the two orders give the same point.
 TEST(FindSegmentCopies, TellsWhichPairsRepeat) {
-  const std::vector<TJwwEntLine> lines = {kB, kA, With(kA, 1), kB, kA, kA};
+  // Vertical against sloping: both orders give the same bits. kTilted
+  // against kFlat: only kTilted first crosses.
+  const TJwwEntLine vertical = Seg(5, -1, 5, 10);
+  const std::vector<TJwwEntLine> lines = {kB,       kA, With(kA, 1), kB,      kA,   kA,
+                                          vertical, kA, kFlat,       kTilted, kFlat};
   const TSegmentCopies copies = FindSegmentCopies(lines, static_cast<int>(lines.size()));
-  EXPECT_EQ(copies.sameBefore, (std::vector<int32_t>{-1, -1, -1, 0, -1, 4}));
-  EXPECT_FALSE(copies.Repeats(0, 1));
-  EXPECT_FALSE(copies.Repeats(3, 4));  // kA of polyline 1 came last
-  EXPECT_TRUE(copies.Repeats(3, 5));
-  EXPECT_FALSE(copies.Repeats(4, 5));
+  EXPECT_EQ(copies.sameBefore, (std::vector<int32_t>{-1, -1, -1, 0, -1, 4, -1, 5, -1, -1, 8}));
+  struct Pair {
+    int i, j;
+    bool repeats;
+  };
+  const Pair pairs[] = {
+      {0, 1, false}, {3, 4, false},  // the kA before is of polyline 1
+      {3, 5, true},  {6, 7, true},  {9, 10, false},
+  };
+  for (const Pair& p : pairs) {
+    const TJwwEntLine& a = lines[static_cast<size_t>(p.i)];
+    const TJwwEntLine& b = lines[static_cast<size_t>(p.j)];
+    double px = 0, py = 0;
+    ASSERT_EQ(CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py), 1)
+        << p.i << ", " << p.j;
+    EXPECT_EQ(copies.Repeats(lines, p.i, p.j, px, py), p.repeats) << p.i << ", " << p.j;
+  }
 }
 
 TEST(FindSegmentCopies, AMillionCopiesLeaveOneIn) {
@@ -224,10 +245,10 @@ std::vector<Event> LiteralTraceWith(const std::vector<TJwwEntLine>& lines,
     for (size_t j = i + 1; j < lines.size(); ++j) {
       const TJwwEntLine& b = lines[j];
       if (IsDimension(b) || flag(j) == 1) continue;
-      if (copies.Repeats(static_cast<int>(i), static_cast<int>(j))) continue;
       double px = 0, py = 0;
       if (CrossSegments(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
       if (IsPolylineVertex(a, b, px, py)) continue;
+      if (copies.Repeats(lines, static_cast<int>(i), static_cast<int>(j), px, py)) continue;
       t.push_back({1, std::bit_cast<uint64_t>(px), std::bit_cast<uint64_t>(py)});
     }
   }
@@ -437,10 +458,6 @@ void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.name; }
 
 const TJwwEntLine kBendIn = Seg(0, 0, 1, 0, 1);
 const TJwwEntLine kBendOut = Seg(1, 0, 1, 1, 1);
-const TJwwEntLine kFlat = Seg(-10, 0, 10, 0);
-// Its slope is 1e-8 above kFlat's: crossing kFlat at the origin only when it
-// comes first in the pair.
-const TJwwEntLine kTilted = Seg(-10, -1e-7, 10, 1e-7);
 // The same from a common end.
 const TJwwEntLine kLow = Seg(0, 0, 10, 0);
 const TJwwEntLine kRise = Seg(0, 0, 10, 1e-7);
