@@ -59,15 +59,21 @@ inline const std::vector<TJwwEntLine>& Cached(const std::string& name) {
     for (int t = 1; t < 1000; ++t) v.insert(v.end(), rows.begin(), rows.end());
   }
   // A plan drawn twice and ten times over, each time in the same order, and
-  // plans of as many distinct segments. Each drawing's polylines are
-  // polylines of their own, as the host numbers them.
-  if (name == "plan100kx2" || name == "plan100kx10") {
+  // the same drawings side by side: as many distinct segments, as many
+  // crossings to each. Each drawing's polylines are polylines of their own,
+  // as the host numbers them.
+  const bool apart = name.ends_with("apart");
+  if (name.starts_with("plan100kx2") || name.starts_with("plan100kx10")) {
     const std::vector<TJwwEntLine> plan = sets::BuildingPlan(100000, 2);
     int polylines = 0;
     for (const TJwwEntLine& s : plan) polylines = std::max(polylines, s.CrvNo);
-    for (int t = 0; t < (name == "plan100kx2" ? 2 : 10); ++t) {
+    for (int t = 0; t < (name.starts_with("plan100kx2") ? 2 : 10); ++t) {
       for (TJwwEntLine s : plan) {
         if (s.CrvNo >= 1) s.CrvNo += t * polylines;
+        if (apart) {
+          s.x1 += 1e6 * t;
+          s.x2 += 1e6 * t;
+        }
         v.push_back(s);
       }
     }

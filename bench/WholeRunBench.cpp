@@ -264,7 +264,8 @@ BENCHMARK(BM_WholeRunOnGridWithPlan)
     ->UseManualTime();
 // Every shape on one core and four: plans, the 1,000-line grid, dense
 // segments, common points; stacked segments, against the plans of as many
-// distinct segments (plan200k, plan1M); collinear segments that are no copies.
+// distinct segments (the same plans side by side, plan200k, plan1M);
+// collinear segments that are no copies.
 #define KX38_SET_RUN(set, iterations)                    \
   BENCHMARK_CAPTURE(BM_WholeRunOnSetWithPlan, set, #set) \
       ->ArgName("cores")                                 \
@@ -282,8 +283,10 @@ KX38_SET_RUN(stack1M, 2);
 KX38_SET_RUN(zero1M, 2);
 KX38_SET_RUN(stacks1000, 2);
 KX38_SET_RUN(plan100kx2, 3);
+KX38_SET_RUN(plan100kx2apart, 3);
 KX38_SET_RUN(plan200k, 3);
 KX38_SET_RUN(plan100kx10, 2);
+KX38_SET_RUN(plan100kx10apart, 2);
 KX38_SET_RUN(collinear10k, 2);
 KX38_SET_RUN(collinear30k, 1);
 #undef KX38_SET_RUN
