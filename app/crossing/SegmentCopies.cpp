@@ -5,6 +5,7 @@
 // first (docs/crossing.md says why these are the ones).
 #include "app/crossing/SegmentCopies.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -55,28 +56,41 @@ bool SameEnds(const TJwwEntLine& a, const TJwwEntLine& b) {
 
 // Per polyline: whether it holds the first copy of some segment, and its
 // latest copy that changed to another polyline from a copy of it while it
-// did. A number past the arrays counts as holding one and as changed just
-// now, which only keeps more copies.
+// did; grown as the numbers come. A number above the count of segments
+// counts as holding one and as changed just now, which only keeps more
+// copies.
 class Polylines {
  public:
-  explicit Polylines(size_t n) : holdsFirst_(n + 1, 0), changedAt_(n + 1, -1) {}
+  explicit Polylines(size_t n) : most_(n) {}
   void AddFirst(int32_t polyline) {
-    if (polyline != 0 && Known(polyline)) holdsFirst_[static_cast<size_t>(polyline)] = 1;
+    if (polyline != 0 && Known(polyline)) Grow(polyline).holdsFirst = true;
   }
-  bool HoldsFirst(int32_t polyline) const {
-    return !Known(polyline) || holdsFirst_[static_cast<size_t>(polyline)] != 0;
-  }
+  bool HoldsFirst(int32_t polyline) const { return !Known(polyline) || At(polyline).holdsFirst; }
   void Changed(int32_t from, int32_t at) {
-    if (Known(from)) changedAt_[static_cast<size_t>(from)] = at;
+    if (Known(from)) Grow(from).changedAt = at;
   }
   bool ChangedAfter(int32_t polyline, int32_t at) const {
-    return !Known(polyline) || changedAt_[static_cast<size_t>(polyline)] > at;
+    return !Known(polyline) || At(polyline).changedAt > at;
   }
 
  private:
-  bool Known(int32_t polyline) const { return static_cast<size_t>(polyline) < holdsFirst_.size(); }
-  std::vector<uint8_t> holdsFirst_;
-  std::vector<int32_t> changedAt_;
+  struct State {
+    bool holdsFirst = false;
+    int32_t changedAt = -1;
+  };
+  bool Known(int32_t polyline) const { return static_cast<size_t>(polyline) <= most_; }
+  State At(int32_t polyline) const {
+    const auto k = static_cast<size_t>(polyline);
+    return k < states_.size() ? states_[k] : State{};
+  }
+  State& Grow(int32_t polyline) {
+    const auto k = static_cast<size_t>(polyline);
+    if (k >= states_.size())
+      states_.resize(std::min(most_ + 1, std::max(2 * states_.size(), k + 1)));
+    return states_[k];
+  }
+  size_t most_;
+  std::vector<State> states_;
 };
 
 }  // namespace
