@@ -1,8 +1,8 @@
 // Finding the copies: one pass in index order over a hash of the segments by
-// their coordinates. Each slot holds a segment's first copy, a short tag of
-// its hash, and its last copy so far with that copy's polyline; a later copy
-// is needed when something came since the copy before that may cross it
-// first (docs/crossing.md says why these are the ones).
+// their coordinates. Each slot holds a short tag of a segment's hash and its
+// last copy so far; a later copy is needed when something came since the
+// copy before that may cross it first (docs/crossing.md says why these are
+// the ones).
 #include "app/crossing/SegmentCopies.h"
 
 #include <algorithm>
@@ -15,11 +15,11 @@
 
 namespace {
 
+// A segment's latest copy so far: its polyline and its ends are read from
+// the input, on the line the comparison reads anyway.
 struct Slot {
   uint32_t tag;
-  int32_t first;     // kEmpty: a free slot
-  int32_t last;      // its last copy so far
-  int32_t polyline;  // of that copy
+  int32_t last;  // kEmpty: a free slot
 };
 constexpr int32_t kEmpty = -1;
 constexpr uint8_t kLeftOut = 1;
@@ -101,7 +101,7 @@ TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
   // At most two thirds full.
   const size_t capacity = std::bit_ceil(count + count / 2);
   const size_t mask = capacity - 1;
-  std::vector<Slot> table(capacity, Slot{0, kEmpty, 0, 0});
+  std::vector<Slot> table(capacity, Slot{0, kEmpty});
   Polylines polylines(count);
   TSegmentCopies copies;  // made at the first copy
   // The latest segment that may cross and is no copy of an earlier one.
@@ -129,33 +129,35 @@ TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
     const auto tag = static_cast<uint32_t>(h >> 32);
     for (size_t at = h & mask;; at = (at + 1) & mask) {
       Slot& slot = table[at];
-      if (slot.first == kEmpty) {
+      if (slot.last == kEmpty) {
         lastFirst = i;
         polylines.AddFirst(polyline);
-        slot = Slot{tag, i, i, polyline};
+        slot = Slot{tag, i};
         break;
       }
-      if (slot.tag != tag || !SameEnds(lines[static_cast<size_t>(slot.first)], s)) continue;
+      if (slot.tag != tag) continue;
+      const TJwwEntLine& before = lines[static_cast<size_t>(slot.last)];
+      if (!SameEnds(before, s)) continue;
+      const int32_t polylineBefore = PolylineOf(before);
       // The copy before was of a polyline that may have kept its pairs from
       // crossing: this one's pairs may be the first to cross.
       const bool change =
-          polyline != slot.polyline && slot.polyline != 0 && polylines.HoldsFirst(slot.polyline);
-      if (change) polylines.Changed(slot.polyline, i);
+          polyline != polylineBefore && polylineBefore != 0 && polylines.HoldsFirst(polylineBefore);
+      if (change) polylines.Changed(polylineBefore, i);
       // Since the copy before: a first segment, or a copy that changed from
       // this one's polyline.
       const bool needed = change || lastFirst > slot.last ||
                           (polyline != 0 && polylines.ChangedAfter(polyline, slot.last));
       // Needed or not, a copy of the same polyline as the copy before finds
       // nothing later that the copy before did not.
-      const uint8_t flag = !needed ? kLeftOut : polyline == slot.polyline ? kLaterOnly : 0;
+      const uint8_t flag = !needed ? kLeftOut : polyline == polylineBefore ? kLaterOnly : 0;
       if (copies.empty()) {
         copies.flags.assign(count, 0);
         copies.sameBefore.assign(count, -1);
       }
       copies.flags[k] = flag;
-      if (polyline == slot.polyline) copies.sameBefore[k] = slot.last;
+      if (polyline == polylineBefore) copies.sameBefore[k] = slot.last;
       slot.last = i;
-      slot.polyline = polyline;
       break;
     }
   }
