@@ -1,7 +1,6 @@
 // Finding the copies: one pass in index order over a hash of the segments by
-// their coordinates. Each slot holds a short tag of a segment's hash and its
-// last copy so far; a later copy is needed when something came since the
-// copy before that may cross it first (docs/crossing.md says why these are
+// their coordinates. Each slot holds a segment's last copy so far; a later copy is needed when
+// something came since the copy before that may cross it first (docs/crossing.md says why these are
 // the ones).
 #include "app/crossing/SegmentCopies.h"
 
@@ -15,13 +14,43 @@
 
 namespace {
 
-// A segment's latest copy so far: its polyline and its ends are read from
-// the input, on the line the comparison reads anyway.
-struct Slot {
-  uint32_t tag;
-  int32_t last;  // kEmpty: a free slot
+// A slot holds a segment's latest copy so far, plus one, in its low bits
+// (0: a free slot) and a tag of the segment's hash in the bits above; the
+// copy's ends and polyline are read from the input, on the line the
+// comparison reads anyway.
+class SlotFormat {
+ public:
+  explicit SlotFormat(size_t n) : indexBits_(std::bit_width(n)) {}
+  uint32_t Make(uint64_t hash, int32_t last) const {
+    return Tag(hash) | static_cast<uint32_t>(last + 1);
+  }
+  bool Free(uint32_t slot) const { return slot == 0; }
+  bool Tagged(uint32_t slot, uint64_t hash) const { return (slot & ~IndexMask()) == Tag(hash); }
+  int32_t Last(uint32_t slot) const { return static_cast<int32_t>(slot & IndexMask()) - 1; }
+
+ private:
+  int indexBits_;  // below 32: a segment count fits an int
+  uint32_t IndexMask() const { return (uint32_t{1} << indexBits_) - 1; }
+  uint32_t Tag(uint64_t hash) const { return static_cast<uint32_t>(hash >> 32) & ~IndexMask(); }
 };
-constexpr int32_t kEmpty = -1;
+// The slots in pieces of 64 kB: the C library hands out pieces that small
+// from its heap, where they are used again once freed, whereas freeing one
+// large block that it mapped makes it map no more blocks of that size until
+// the process ends (glibc), and a million segments' scan then kept 8 MB
+// more at its peak.
+class SlotTable {
+ public:
+  explicit SlotTable(size_t capacity) : pieceMask_(std::min(capacity, kPiece) - 1) {
+    for (size_t k = 0; k < capacity; k += kPiece)
+      pieces_.emplace_back(std::min(capacity, kPiece), uint32_t{0});
+  }
+  uint32_t& operator[](size_t at) { return pieces_[at / kPiece][at & pieceMask_]; }
+
+ private:
+  static constexpr size_t kPiece = 16384;
+  size_t pieceMask_;
+  std::vector<std::vector<uint32_t>> pieces_;
+};
 constexpr uint8_t kLeftOut = 1;
 constexpr uint8_t kLaterOnly = 2;
 // Hashes are worked out this many segments early and their slots fetched.
@@ -101,7 +130,8 @@ TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
   // At most two thirds full.
   const size_t capacity = std::bit_ceil(count + count / 2);
   const size_t mask = capacity - 1;
-  std::vector<Slot> table(capacity, Slot{0, kEmpty});
+  const SlotFormat format(count);
+  SlotTable table(capacity);
   Polylines polylines(count);
   TSegmentCopies copies;  // made at the first copy
   // The latest segment that may cross and is no copy of an earlier one.
@@ -126,17 +156,17 @@ TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
       polylines.AddFirst(polyline);
       continue;
     }
-    const auto tag = static_cast<uint32_t>(h >> 32);
     for (size_t at = h & mask;; at = (at + 1) & mask) {
-      Slot& slot = table[at];
-      if (slot.last == kEmpty) {
+      uint32_t& slot = table[at];
+      if (format.Free(slot)) {
         lastFirst = i;
         polylines.AddFirst(polyline);
-        slot = Slot{tag, i};
+        slot = format.Make(h, i);
         break;
       }
-      if (slot.tag != tag) continue;
-      const TJwwEntLine& before = lines[static_cast<size_t>(slot.last)];
+      if (!format.Tagged(slot, h)) continue;
+      const int32_t last = format.Last(slot);
+      const TJwwEntLine& before = lines[static_cast<size_t>(last)];
       if (!SameEnds(before, s)) continue;
       const int32_t polylineBefore = PolylineOf(before);
       // The copy before was of a polyline that may have kept its pairs from
@@ -146,8 +176,8 @@ TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
       if (change) polylines.Changed(polylineBefore, i);
       // Since the copy before: a first segment, or a copy that changed from
       // this one's polyline.
-      const bool needed = change || lastFirst > slot.last ||
-                          (polyline != 0 && polylines.ChangedAfter(polyline, slot.last));
+      const bool needed =
+          change || lastFirst > last || (polyline != 0 && polylines.ChangedAfter(polyline, last));
       // Needed or not, a copy of the same polyline as the copy before finds
       // nothing later that the copy before did not.
       const uint8_t flag = !needed ? kLeftOut : polyline == polylineBefore ? kLaterOnly : 0;
@@ -156,8 +186,8 @@ TSegmentCopies FindSegmentCopies(const std::vector<TJwwEntLine>& lines, int n) {
         copies.sameBefore.assign(count, -1);
       }
       copies.flags[k] = flag;
-      if (polyline == polylineBefore) copies.sameBefore[k] = slot.last;
-      slot.last = i;
+      if (polyline == polylineBefore) copies.sameBefore[k] = last;
+      slot = format.Make(h, i);
       break;
     }
   }
