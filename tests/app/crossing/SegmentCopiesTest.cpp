@@ -396,6 +396,26 @@ std::vector<TJwwEntLine> CrossedBeforeTheStack(bool copiesBefore) {
   return v;
 }
 
+// Long runs of collinear segments, none a copy, that fill whole leaves: on a
+// horizontal, a vertical and a sloping line, with some a bit off the slope,
+// some reversed, and segments across.
+std::vector<TJwwEntLine> CollinearRuns() {
+  std::vector<TJwwEntLine> v;
+  crossscan_sets::Rng r(31);
+  for (int k = 0; k < 300; ++k) {
+    const double at = k * 0.01;
+    v.push_back(Seg(at, 0, at + 5, 0));
+    v.push_back(Seg(2, at, 2, at + 5));
+    const double y2 = (at + 5) / 3;
+    v.push_back(Seg(at, at / 3, at + 5, r.Chance(0.1) ? std::nextafter(y2, 9.0) : y2));
+    if (r.Chance(0.05)) v.push_back(Seg(at + 5, 0, at, 0));
+    if (r.Chance(0.02)) v.push_back(Seg(r.Uniform(0, 8), -1, r.Uniform(0, 8), 4));
+  }
+  crossscan_sets::Shuffle(v, 32);
+  v.insert(v.end(), v.begin(), v.begin() + 40);
+  return v;
+}
+
 std::vector<TJwwEntLine> RandomCopies() {
   std::vector<TJwwEntLine> v = crossscan_sets::RandomSegments(150, 21, 100, 40);
   std::vector<TJwwEntLine> copies;
@@ -417,6 +437,7 @@ const StackCase kStackCases[] = {
     {"crossed before the stack", [] { return CrossedBeforeTheStack(false); }},
     {"a stack, crossed, the stack", [] { return CrossedBeforeTheStack(true); }},
     {"random copies, some reversed", RandomCopies},
+    {"collinear runs", CollinearRuns},
     {"a plan drawn three times",
      [] { return DrawnAgain(crossscan_sets::BuildingPlan(400, 3), 3, 9); }},
     {"common points drawn twice",
