@@ -44,14 +44,20 @@ class PairFinder {
       all = m == 0 ? boxes[m] : Union(all, boxes[m]);
       lowest = m == 0 ? items[m].index : std::min(lowest, items[m].index);
     }
+    // Where the segments are all of one slope class (a collinear run, the
+    // pieces of a hatch), a leaf of that class holds no pair for any of them.
+    uint64_t slopes = SlopeClassOf(items[0].x1, items[0].y1, items[0].x2, items[0].y2);
+    for (size_t m = 1; m < count && slopes != kMixedClass; ++m) {
+      if (SlopeClassOf(items[m].x1, items[m].y1, items[m].x2, items[m].y2) != slopes)
+        slopes = kMixedClass;
+    }
     leaves_.clear();
-    leafClasses_.clear();
     leafBoxes_.Clear();
     // The leaves found are fetched at once, so that their misses overlap.
     tree_.ForEachLeaf(all, lowest, stack_, [&](uint32_t leaf) {
+      if (slopes != kMixedClass && tree_.LeafClass(leaf) == slopes) return;
       tree_.PrefetchLeaf(leaf);
       leaves_.push_back(leaf);
-      leafClasses_.push_back(tree_.LeafClass(leaf));
       leafBoxes_.Push(tree_.NodeBox(leaf), tree_.NodeMaxIndex(leaf));
     });
     leafBoxes_.Push(Box{}, 0);
@@ -75,7 +81,6 @@ class PairFinder {
   // (with one more for reading two at a time), so that each segment tests
   // them all at once.
   std::vector<uint32_t> leaves_;
-  std::vector<uint64_t> leafClasses_;  // their slope classes
   Nodes leafBoxes_;
 
   // Appends the crossings of segment a, whose box is q, with the later
@@ -137,15 +142,11 @@ class PairFinder {
       }
       inLeaf = 0;
     };
-    // A leaf of segments all parallel to a, as the zero test sees them, has
-    // no pair for it: collinear runs cost no pairs.
-    const uint64_t slopes = SlopeClassOf(a.x1, a.y1, a.x2, a.y2);
     for (size_t first = 0; first < leaves_.size(); first += 32) {
       const size_t count = std::min<size_t>(32, leaves_.size() - first);
       for (uint32_t mask = leafBoxes_.WantedMask(first, count, q, a.index); mask != 0;
            mask &= mask - 1) {
         const size_t k = first + static_cast<size_t>(std::countr_zero(mask));
-        if (leafClasses_[k] == slopes) continue;
         if (hits_.size() < hits + kFanout) {
           hits_.resize(2 * (hits + kFanout));
           order_.resize(hits_.size());
