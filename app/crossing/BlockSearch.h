@@ -44,18 +44,10 @@ class PairFinder {
       all = m == 0 ? boxes[m] : Union(all, boxes[m]);
       lowest = m == 0 ? items[m].index : std::min(lowest, items[m].index);
     }
-    // Where the segments are all of one slope class (a collinear run, the
-    // pieces of a hatch), a leaf of that class holds no pair for any of them.
-    uint64_t slopes = SlopeClassOf(items[0].x1, items[0].y1, items[0].x2, items[0].y2);
-    for (size_t m = 1; m < count && slopes != kMixedClass; ++m) {
-      if (SlopeClassOf(items[m].x1, items[m].y1, items[m].x2, items[m].y2) != slopes)
-        slopes = kMixedClass;
-    }
     leaves_.clear();
     leafBoxes_.Clear();
     // The leaves found are fetched at once, so that their misses overlap.
     tree_.ForEachLeaf(all, lowest, stack_, [&](uint32_t leaf) {
-      if (slopes != kMixedClass && tree_.LeafClass(leaf) == slopes) return;
       tree_.PrefetchLeaf(leaf);
       leaves_.push_back(leaf);
       leafBoxes_.Push(tree_.NodeBox(leaf), tree_.NodeMaxIndex(leaf));

@@ -320,18 +320,6 @@ class Leaves {
   size_t size_ = 0;
 };
 
-// Segments of one slope class never cross: both vertical by the zero test
-// give 0, and the same slope bits give a difference of 0, the zero test
-// again, or NaN where the slope is not finite, which fails the bounds test.
-// No slope computes the two patterns kept aside (NaN comes out with the
-// processor's one pattern, and segments with a NaN end are not in the tree).
-constexpr uint64_t kVerticalClass = ~uint64_t{0};
-constexpr uint64_t kMixedClass = ~uint64_t{0} - 1;
-inline uint64_t SlopeClassOf(double x1, double y1, double x2, double y2) {
-  if (IsZeroStep(x1 - x2)) return kVerticalClass;
-  return std::bit_cast<uint64_t>((y2 - y1) / (x2 - x1));
-}
-
 class BoxTree {
  public:
   // The segments that can take part, i.e. all but dimension segments,
@@ -356,17 +344,10 @@ class BoxTree {
     TileOrder(order, threads, [&](uint32_t i) { return WidenedBox(lines[i]); });
     segments_.Resize(m, n);
     const size_t leaves = segments_.LeafCount();
-    leafClass_.resize(leaves);
     InParts(leaves, PartsFor(leaves, threads), [&](size_t begin, size_t end, int) {
       for (size_t leaf = begin; leaf < end; ++leaf) {
-        uint64_t slopes = 0;
-        for (size_t k = leaf * kFanout; k < std::min(m, (leaf + 1) * kFanout); ++k) {
-          const TJwwEntLine& s = lines[order[k]];
-          segments_.Set(k, s, static_cast<int32_t>(order[k]));
-          const uint64_t c = SlopeClassOf(s.x1, s.y1, s.x2, s.y2);
-          slopes = k == leaf * kFanout || c == slopes ? c : kMixedClass;
-        }
-        leafClass_[leaf] = slopes;
+        for (size_t k = leaf * kFanout; k < std::min(m, (leaf + 1) * kFanout); ++k)
+          segments_.Set(k, lines[order[k]], static_cast<int32_t>(order[k]));
         segments_.MarkBuckets(leaf);
       }
     });
@@ -475,9 +456,6 @@ class BoxTree {
     }
   }
 
-  // The slope class all segments of leaf node `leaf` share, or kMixedClass.
-  uint64_t LeafClass(uint32_t leaf) const { return leafClass_[first_[leaf] / kFanout]; }
-
   // Starts loading the segments of leaf node `leaf`.
   void PrefetchLeaf(uint32_t leaf) const { segments_.Prefetch(first_[leaf]); }
 
@@ -581,7 +559,6 @@ class BoxTree {
   static constexpr uint8_t kLeftOut = 1;
   uint8_t Flag(int i) const { return copies_ != nullptr ? copies_->Flag(i) : uint8_t{0}; }
   Leaves segments_;
-  std::vector<uint64_t> leafClass_;  // per leaf of segments_
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry
   // Per node: its number of children, and kLeafNode when they are segments.
