@@ -2,6 +2,7 @@
 // once per process.
 #pragma once
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -39,6 +40,51 @@ inline const std::vector<TJwwEntLine>& Cached(const std::string& name) {
     v.insert(v.begin() + 50000, sets::Seg(1e300, 1e300, 1e300 + 1e290, 1e300));
     v.insert(v.begin() + 100, sets::Seg(-1e300, 12345.5, 1e300, 12345.5));
     v.insert(v.begin() + 70000, sets::Seg(23456.25, -inf, 23456.25, inf));
+  }
+  // Stacks of copies, each crossed once: 10^6 copies of one segment, or 10^6
+  // zero-length segments at one point, and one segment across them.
+  if (name == "stack1M") {
+    v.assign(1000000, sets::Seg(0, 0, 1000, 500));
+    v.push_back(sets::Seg(0, 500, 1000, 0));
+  }
+  if (name == "zero1M") {
+    v.assign(1000000, sets::Seg(500, 250, 500, 250));
+    v.push_back(sets::Seg(0, 500, 1000, 0));
+  }
+  // The 1,000-line grid with its 1,000 horizontal lines stacks of 1,000: the
+  // grid, then those lines 999 times over.
+  if (name == "stacks1000") {
+    v = sets::LineGrid(1000, 1000, 1.0);
+    const std::vector<TJwwEntLine> rows(v.begin(), v.begin() + 1000);
+    for (int t = 1; t < 1000; ++t) v.insert(v.end(), rows.begin(), rows.end());
+  }
+  // A plan drawn twice and ten times over, each time in the same order, and
+  // the same drawings side by side: as many distinct segments, as many
+  // crossings to each. Each drawing's polylines are polylines of their own,
+  // as the host numbers them.
+  const bool apart = name.ends_with("apart");
+  if (name.starts_with("plan100kx2") || name.starts_with("plan100kx10")) {
+    const std::vector<TJwwEntLine> plan = sets::BuildingPlan(100000, 2);
+    int polylines = 0;
+    for (const TJwwEntLine& s : plan) polylines = std::max(polylines, s.CrvNo);
+    for (int t = 0; t < (name.starts_with("plan100kx2") ? 2 : 10); ++t) {
+      for (TJwwEntLine s : plan) {
+        if (s.CrvNo >= 1) s.CrvNo += t * polylines;
+        if (apart) {
+          s.x1 += 1e6 * t;
+          s.x2 += 1e6 * t;
+        }
+        v.push_back(s);
+      }
+    }
+  }
+  if (name == "plan200k") v = sets::BuildingPlan(200000, 2);
+  // Collinear segments overlapping along one line, no two alike, crossed
+  // once: no copies to leave out.
+  if (name == "collinear10k" || name == "collinear30k") {
+    const int count = name == "collinear10k" ? 10000 : 30000;
+    for (int k = 0; k < count; ++k) v.push_back(sets::Seg(k * 0.001, 0, k * 0.001 + 100, 0));
+    v.push_back(sets::Seg(50, -1, 50, 1));
   }
   return cache.emplace(name, std::move(v)).first->second;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSets.h"
 #include "FormRun.h"
 #include "ManualTime.h"
 #include "ShapeSets.h"
@@ -191,6 +192,10 @@ void BM_WholeRunOnStackWithPlan(benchmark::State& state) {
   TimeRunsWithPlan(state, state.range(0) == 0 ? StackOfCopies(copies) : StackAtOnePoint(copies),
                    state.range(2));
 }
+// A named set of BenchSets.h, with the plan for the given number of cores.
+void BM_WholeRunOnSetWithPlan(benchmark::State& state, const char* name) {
+  TimeRunsWithPlan(state, Cached(name), state.range(0));
+}
 void BM_WholeRunLiteral(benchmark::State& state, size_t segments, uint64_t seed) {
   TimeRuns(state, crossscan_sets::BuildingPlan(segments, seed), true);
 }
@@ -315,6 +320,34 @@ const bool bigStacks = [] {
   return true;
 }();
 
+// Every shape on one core and four: plans, the 1,000-line grid, dense
+// segments, common points; stacked segments, against the plans of as many
+// distinct segments (the same plans side by side, plan200k, plan1M);
+// collinear segments that are no copies.
+#define KX38_SET_RUN(set, iterations)                    \
+  BENCHMARK_CAPTURE(BM_WholeRunOnSetWithPlan, set, #set) \
+      ->ArgName("cores")                                 \
+      ->Arg(1)                                           \
+      ->Arg(4)                                           \
+      ->Unit(benchmark::kMillisecond)                    \
+      ->Iterations(iterations)                           \
+      ->UseManualTime()
+KX38_SET_RUN(plan100k, 3);
+KX38_SET_RUN(plan1M, 2);
+KX38_SET_RUN(grid1000, 3);
+KX38_SET_RUN(dense100k, 3);
+KX38_SET_RUN(common100k, 3);
+KX38_SET_RUN(stack1M, 2);
+KX38_SET_RUN(zero1M, 2);
+KX38_SET_RUN(stacks1000, 2);
+KX38_SET_RUN(plan100kx2, 3);
+KX38_SET_RUN(plan100kx2apart, 3);
+KX38_SET_RUN(plan200k, 3);
+KX38_SET_RUN(plan100kx10, 2);
+KX38_SET_RUN(plan100kx10apart, 2);
+KX38_SET_RUN(collinear10k, 2);
+KX38_SET_RUN(collinear30k, 1);
+#undef KX38_SET_RUN
 // The literal run where it ends within minutes (100k takes about a minute).
 BENCHMARK_CAPTURE(BM_WholeRunLiteral, plan10k, 10000, 1)
     ->Unit(benchmark::kMillisecond)

@@ -133,6 +133,7 @@ class PairFinder {
             IsPolylineVertex(tree_.Lines(), a, tree_.ItemAt(d.place), d.point.px, d.point.py)) {
           hit = false;
         }
+        if (hit && tree_.Repeats(a.index, d.index, d.point.px, d.point.py)) hit = false;
         // Sorting plain numbers, j above the place of the hit, is quicker
         // than sorting the hits.
         order_[hits] = (static_cast<uint64_t>(d.index) << 32) | hits;
@@ -264,7 +265,7 @@ inline void FillBlock(PairFinder& finder, const BoxTree& tree, int first, int st
     int i = first;
     for (; i < stepEnd && !(i != first && full()); ++i) {
       const TJwwEntLine& s = tree.Lines()[static_cast<size_t>(i)];
-      if (IsDimension(s) || HasNaN(s)) continue;
+      if (IsDimension(s) || HasNaN(s) || !tree.SearchedFrom(i)) continue;
       items[0] = {s.x1, s.y1, s.x2, s.y2, i};
       finder.FindNear(items, 1, b.crossings, onFound);
     }
@@ -338,7 +339,7 @@ inline void RefillBlock(PairFinder& finder, const BoxTree& tree, int blockCrossi
   for (; i < b.end; ++i) {
     if (b.groups[static_cast<size_t>(i - first)].start != kUnsearched) continue;
     const TJwwEntLine& s = tree.Lines()[static_cast<size_t>(i)];
-    if (IsDimension(s) || HasNaN(s)) continue;
+    if (IsDimension(s) || HasNaN(s) || !tree.SearchedFrom(i)) continue;
     if (any && (b.crossings.size() - base >= static_cast<size_t>(blockCrossings) || stop())) break;
     any = true;
     items[0] = {s.x1, s.y1, s.x2, s.y2, i};

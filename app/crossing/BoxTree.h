@@ -19,6 +19,7 @@
 #include "app/crossing/CrossPair.h"
 #include "app/crossing/CrossRules.h"
 #include "app/crossing/Prefetch.h"
+#include "app/crossing/SegmentCopies.h"
 #include "platform/WorkCrew.h"
 #include "transfer/JwwGaibu.h"
 #include "util/MyFunc.h"
@@ -321,10 +322,13 @@ class Leaves {
 
 class BoxTree {
  public:
-  // The segments that can take part, i.e. all but dimension segments and
-  // those with a NaN end. With more than one thread the sorts and the
-  // filling of the leaves are shared out; the tree is the same.
-  BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads) : lines_(lines) {
+  // The segments that can take part, i.e. all but dimension segments,
+  // those with a NaN end and the copies flagged 1 (if given; see
+  // CrossScanOptions). With more than one thread the sorts and the filling
+  // of the leaves are shared out; the tree is the same.
+  BoxTree(const std::vector<TJwwEntLine>& lines, int n, int threads,
+          const TSegmentCopies* copies = nullptr)
+      : lines_(lines), copies_(copies) {
     // The segments in leaf order, kFanout to a leaf. A leaf's segments are
     // tested by their own ends: their boxes are formed where needed rather
     // than kept in a second copy.
@@ -332,7 +336,8 @@ class BoxTree {
     order.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       const TJwwEntLine& s = lines[static_cast<size_t>(i)];
-      if (!IsDimension(s) && !HasNaN(s)) order.push_back(static_cast<uint32_t>(i));
+      if (!IsDimension(s) && !HasNaN(s) && Flag(i) != kLeftOut)
+        order.push_back(static_cast<uint32_t>(i));
     }
     const size_t m = order.size();
     if (m == 0) return;
@@ -394,6 +399,7 @@ class BoxTree {
            mask &= mask - 1) {
         const size_t k = leaf * kFanout + static_cast<size_t>(std::countr_zero(mask));
         const int32_t index = segments_.IndexAt(k);
+        if (!SearchedFrom(index)) continue;
         if (members.empty() || index < segments_.IndexAt(members[lowest])) lowest = members.size();
         members.push_back(static_cast<uint32_t>(k));
       }
@@ -416,6 +422,13 @@ class BoxTree {
   Bounds BoundsAt(uint32_t place) const { return segments_.BoundsAt(place); }
   size_t Size() const { return segments_.size(); }
   const std::vector<TJwwEntLine>& Lines() const { return lines_; }
+  // Flagged to take no part, or to take part only as the later segment of
+  // a pair, although it could take part in full.
+  bool SearchedFrom(int i) const { return Flag(i) == 0; }
+  // The accepted pair (i, j) crossing at (px, py) repeats an earlier one.
+  bool Repeats(int32_t i, int32_t j, double px, double py) const {
+    return copies_ != nullptr && copies_->Repeats(lines_, i, j, px, py);
+  }
 
   // Calls visit(leaf) for every leaf node that holds a segment of index
   // greater than after and whose box overlaps q.
@@ -542,6 +555,9 @@ class BoxTree {
   }
 
   const std::vector<TJwwEntLine>& lines_;
+  const TSegmentCopies* copies_;
+  static constexpr uint8_t kLeftOut = 1;
+  uint8_t Flag(int i) const { return copies_ != nullptr ? copies_->Flag(i) : uint8_t{0}; }
   Leaves segments_;
   Nodes nodes_;
   std::vector<uint32_t> first_;  // per node: its first child entry

@@ -219,7 +219,8 @@ void Scan(const std::vector<TJwwEntLine>& lines, int n, const Reports& reports,
   if (threads == 0) threads = DefaultScanThreads(n);
   // The tree is built on several threads where the scan takes several: the
   // threads that will take the scan's work are idle meanwhile.
-  const BoxTree tree(lines, n, threads > 1 ? std::max(platform::PlanThreads().treeThreads, 2) : 1);
+  const BoxTree tree(lines, n, threads > 1 ? std::max(platform::PlanThreads().treeThreads, 2) : 1,
+                     options.copies);
   const int steps = options.blockSteps > 0 ? options.blockSteps : kBlockSteps;
   const bool forced = options.blockCrossings > 0;
   if (threads > 1 &&

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/crossing/CrossPointSet.h"
+#include "app/crossing/SegmentCopies.h"
 #include "transfer/JwwGaibu.h"
 
 // Called for every outer segment index i from 0 to n - 2, in order, before
@@ -50,6 +51,11 @@ struct CrossScanOptions {
   // The same for the scan's other threads: safe on any thread, it tells
   // them to end their blocks early, and onOuterStep then ends the scan.
   std::function<bool()> stopSignalled = {};
+  // The copies to leave out (FindSegmentCopies): a segment flagged 1 takes
+  // no part, as if it were a dimension segment; one flagged 2 only as the
+  // later segment j of a pair, its own outer step reporting nothing; and a
+  // pair that Repeats an earlier one is not reported. nullptr: all take part.
+  const TSegmentCopies* copies = nullptr;
 };
 
 void ScanCrossings(const std::vector<TJwwEntLine>& lines, int n, const OuterStepFn& onOuterStep,

@@ -113,6 +113,9 @@ int WriteCrossingCircles(TJGdata& g, const std::vector<double>& radii, TCrossPoi
   // and the next outer step throws.
   if (steps.stopWanted) options.stopWanted = steps.stopWanted;
   if (steps.stopSignalled) options.stopSignalled = steps.stopSignalled;
+  // Copies that could only report points already reported stay out.
+  const TSegmentCopies copies = FindSegmentCopies(g.EntLine, n);
+  if (!copies.empty()) options.copies = &copies;
   ScanCrossingsKeyed(
       g.EntLine, n, onOuterStep,
       [&](double px, double py, const TCrossPointSet::Key& key) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A long run (a grid whose every segment is there eight times over, so that
+# A long run (a grid whose every line is there eight times over, so that
 # tens of millions of crossings meet on 360,000 points): while kx38 works,
 # another program's WM_NULL must be answered within a second, again and
 # again, and the answer must be exactly the grid's circles.
@@ -26,11 +26,13 @@ trap cleanup EXIT
 n=${KX38_BUSY_GRID:-600}
 copies=${KX38_BUSY_COPIES:-8}
 # N horizontal segments y = 1..N and N vertical ones x = 1..N, each written
-# `copies` times; the crossings are exact integers.
+# `copies` times, one unit longer each time: no segment is a copy of another,
+# which the scan would leave out, so every crossing is found; the crossings
+# are exact integers.
 awk -v n="$n" -v c="$copies" 'BEGIN {
   printf "hk 0\r\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n"
-  for (k = 0; k < c; k++) for (y = 1; y <= n; y++) printf " 0 %d %d %d\r\n", y, n + 1, y
-  for (k = 0; k < c; k++) for (x = 1; x <= n; x++) printf " %d 0 %d %d\r\n", x, x, n + 1
+  for (k = 0; k < c; k++) for (y = 1; y <= n; y++) printf " 0 %d %d %d\r\n", y, n + 1 + k, y
+  for (k = 0; k < c; k++) for (x = 1; x <= n; x++) printf " %d 0 %d %d\r\n", x, x, n + 1 + k
 }' >"$dir/JWC_TEMP.TXT"
 # Radius 1, nothing else: one circle per point, first met row by row.
 printf '%s\r\n' 50 50 0 0 0 1 0 0 >"$dir/kx38.dat"
