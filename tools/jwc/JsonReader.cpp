@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -160,7 +161,8 @@ bool JsonReader::NextMember(std::string_view& name) {
       }
       if (*p == '"' && p[1] == ':') {
         l.shortLength = static_cast<std::size_t>(p - from);
-        for (std::size_t i = 0; i < l.shortLength; ++i) l.shortName[i] = from[i];
+        // The buffer holds all of shortName's bytes from here: one fixed move.
+        std::memcpy(l.shortName, from, sizeof l.shortName);
         l.isShort = true;
         l.first = false;
         pos_ += static_cast<std::size_t>(p + 2 - start);
@@ -203,6 +205,32 @@ bool JsonReader::NextMember(std::string_view& name) {
   name = l.Name();
   Expect(':', "':'");
   return true;
+}
+
+bool JsonReader::NextMember(std::string_view& name, std::string_view guess, bool& guessed) {
+  Level& l = levels_.back();
+  // `,"guess":` (or `"guess":` first) compared at once: in a long array of
+  // like objects the names come in the same order, object after object.
+  guessed = false;
+  if (!guess.empty() && guess.size() <= sizeof l.shortName &&
+      end_ - pos_ > sizeof l.shortName + 4) {
+    const char* const start = buffer_.data() + pos_;
+    const char* p = start;
+    if (!l.first && *p == ',') ++p;
+    if ((l.first || p > start) && *p == '"' &&
+        std::memcmp(p + 1, guess.data(), guess.size()) == 0 && p[1 + guess.size()] == '"' &&
+        p[2 + guess.size()] == ':') {
+      l.shortLength = guess.size();
+      std::memcpy(l.shortName, p + 1, sizeof l.shortName);
+      l.isShort = true;
+      l.first = false;
+      pos_ += static_cast<std::size_t>(p + 3 + guess.size() - start);
+      name = l.Name();
+      guessed = true;
+      return true;
+    }
+  }
+  return NextMember(name);
 }
 
 bool JsonReader::NextElement() {
@@ -352,16 +380,25 @@ void JsonReader::ReadNumberText() {
     const char* const end = buffer_.data() + end_;
     const char* p = begin;
     Plain plain;
+    // A run of digits: found first, then added up, leading zeros aside.
+    // More than 19 significant digits could overflow: no shortcut then.
     auto digits = [&p, end, &plain](bool decimals) {
-      const char* from = p;
-      while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
-        plain.mantissa = plain.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (plain.mantissa) ++plain.digits;                            // leading zeros do not count
-        if (plain.digits > 19) plain.digits = 19, plain.mantissa = 0;  // too long: no shortcut
-        if (decimals) ++plain.decimals;
-        ++p;
+      const char* const from = p;
+      while (p < end && IsDigit(static_cast<unsigned char>(*p))) ++p;
+      const int run = static_cast<int>(p - from);
+      if (decimals) plain.decimals += run;
+      const char* d = from;
+      if (plain.mantissa == 0) {
+        while (d < p && *d == '0') ++d;
       }
-      return p > from;
+      if (plain.digits + (p - d) > 19) {
+        plain.digits = 20, plain.mantissa = 0;
+      } else {
+        plain.digits += static_cast<int>(p - d);
+        for (; d < p; ++d)
+          plain.mantissa = plain.mantissa * 10 + static_cast<std::uint64_t>(*d - '0');
+      }
+      return run > 0;
     };
     bool ok = true;
     if (p < end && *p == '-') ++p, plain.negative = true;
