@@ -64,7 +64,14 @@ void JsonOut::Number(double value) {
   used_ += FormatJsonNumber(buffer_.get() + used_, value);
 }
 
-char* JsonOut::PutInt(char* at, int value) { return std::to_chars(at, at + 16, value).ptr; }
+char* JsonOut::PutInt(char* at, int value) {
+  // Attributes are mostly one digit: no call for those.
+  if (value >= 0 && value <= 9) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  return std::to_chars(at, at + 16, value).ptr;
+}
 
 void JsonOut::Int(int value) {
   used_ = static_cast<std::size_t>(PutInt(Separated(), value) - buffer_.get());
@@ -187,8 +194,9 @@ std::size_t PlainNumber(char* out, double value) {
     const double m = a * kPowers[k];
     if (m >= 1e15) return 0;
     // Below 1e15 the conversion is exact for a whole m, and only for one.
-    std::uint64_t n = static_cast<std::uint64_t>(m);
-    if (static_cast<double>(n) != m || (k && m / kPowers[k] != a)) continue;
+    const auto whole = static_cast<std::int64_t>(m);  // signed: one instruction each way
+    if (static_cast<double>(whole) != m || (k && m / kPowers[k] != a)) continue;
+    auto n = static_cast<std::uint64_t>(whole);
     // A product that came out whole only at more decimals than needed
     // (12.88 * 100 is not whole, 12.88 * 1000 is) ends in zeros: drop them.
     while (k > 0 && n % 10 == 0) n /= 10, --k;
