@@ -136,7 +136,9 @@ bool JsonOut::Send() {
 
 namespace {
 
-constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+// Exact doubles, every one.
+constexpr double kPowers[] = {1,   10,  100,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr std::uint64_t kTens[] = {1,
                                    10,
                                    100,
@@ -181,56 +183,71 @@ int DigitCount(std::uint64_t n) {
   return d;
 }
 
+// The text of value as the decimal n / 10^k, when n is whole, below 1e15,
+// and reads back as value; 0 when it does not. Any decimal of 15 digits or
+// fewer that reads back as value is the only one (a double holds 15 decimal
+// digits), so it is the shortest: the digits std::to_chars gives. It is
+// written where fixed notation is not the longer of the two, as to_chars
+// chooses.
+std::size_t DecimalText(char* out, double value, double a, int k) {
+  const double m = a * kPowers[k];
+  if (!(m < 1e15)) return 0;
+  // Below 1e15 the conversion is exact for a whole m, and only for one.
+  const auto whole = static_cast<std::int64_t>(m);  // signed: one instruction each way
+  // Both n and 10^k exact: the division rounds n / 10^k as reading it does.
+  if (static_cast<double>(whole) != m || (k && m / kPowers[k] != a)) return 0;
+  auto n = static_cast<std::uint64_t>(whole);
+  // More decimals than needed (12.88 tried with 13) end in zeros: drop them.
+  while (k > 0 && n % 10 == 0) n /= 10, --k;
+  const int nd = DigitCount(n);
+  int significant = nd;
+  // A whole number with fewer than five trailing zeros is never shorter in
+  // scientific notation: count them only where they may decide.
+  if (k == 0 && n != 0 && n % 100000 == 0) {
+    for (std::uint64_t t = n; significant > 1 && t % 10 == 0; t /= 10) --significant;
+  }
+  const int exponent = nd - 1 - k;  // of the first significant digit
+  const int fixed = exponent >= 0 ? nd + (k ? 1 : 0) : 2 + k;
+  const int expDigits = std::abs(exponent) >= 100 ? 3 : 2;
+  const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + expDigits;
+  if (n != 0 && fixed > scientific) return 0;
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
+  if (k == 0) {
+    PutDigits(p, n, nd);
+    p += nd;
+  } else if (exponent < 0) {
+    *p++ = '0', *p++ = '.';
+    for (int i = nd; i < k; ++i) *p++ = '0';
+    PutDigits(p, n, nd);
+    p += nd;
+  } else {
+    const int wholeDigits = nd - k;
+    PutDigits(p, n / kTens[k], wholeDigits);
+    p += wholeDigits;
+    *p++ = '.';
+    PutDigits(p, n % kTens[k], k);
+    p += k;
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
 // The text std::to_chars gives for value, found without it for the values
-// drawings are made of: at most 15 significant digits and 8 decimals, shown
-// in fixed notation. Any decimal of 15 digits or fewer that reads back as
-// value is the only one (a double holds 15 decimal digits), so it is the
-// shortest; it is written where fixed notation is not the longer of the two,
-// as to_chars chooses. 0 leaves the rest to to_chars.
+// drawings are made of: at most 15 significant digits and 15 decimals,
+// shown in fixed notation. 0 leaves the rest to to_chars.
 std::size_t PlainNumber(char* out, double value) {
   const double a = std::fabs(value);
   if (!(a < 1e15)) return 0;
-  for (int k = 0; k <= 8; ++k) {
-    const double m = a * kPowers[k];
-    if (m >= 1e15) return 0;
-    // Below 1e15 the conversion is exact for a whole m, and only for one.
-    const auto whole = static_cast<std::int64_t>(m);  // signed: one instruction each way
-    if (static_cast<double>(whole) != m || (k && m / kPowers[k] != a)) continue;
-    auto n = static_cast<std::uint64_t>(whole);
-    // A product that came out whole only at more decimals than needed
-    // (12.88 * 100 is not whole, 12.88 * 1000 is) ends in zeros: drop them.
-    while (k > 0 && n % 10 == 0) n /= 10, --k;
-    const int nd = DigitCount(n);
-    int significant = nd;
-    // A whole number with fewer than five trailing zeros is never shorter in
-    // scientific notation: count them only where they may decide.
-    if (k == 0 && n != 0 && n % 100000 == 0) {
-      for (std::uint64_t t = n; significant > 1 && t % 10 == 0; t /= 10) --significant;
-    }
-    const int exponent = nd - 1 - k;  // of the first significant digit
-    const int fixed = exponent >= 0 ? nd + (k ? 1 : 0) : 2 + k;
-    const int expDigits = std::abs(exponent) >= 100 ? 3 : 2;
-    const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + expDigits;
-    if (n != 0 && fixed > scientific) return 0;
-    char* p = out;
-    if (std::signbit(value)) *p++ = '-';
-    if (k == 0) {
-      PutDigits(p, n, nd);
-      p += nd;
-    } else if (exponent < 0) {
-      *p++ = '0', *p++ = '.';
-      for (int i = nd; i < k; ++i) *p++ = '0';
-      PutDigits(p, n, nd);
-      p += nd;
-    } else {
-      const int whole = nd - k;
-      PutDigits(p, n / kTens[k], whole);
-      p += whole;
-      *p++ = '.';
-      PutDigits(p, n % kTens[k], k);
-      p += k;
-    }
-    return static_cast<std::size_t>(p - out);
+  // A whole number; else as many decimals as 15 digits leave, which the
+  // zeros at the end then give back; else fewer, one by one, for a product
+  // that missed being whole by its rounding.
+  if (const std::size_t n = DecimalText(out, value, a, 0)) return n;
+  const int most = a >= 1 ? 15 - DigitCount(static_cast<std::uint64_t>(a)) : 15;
+  if (most > 0) {
+    if (const std::size_t n = DecimalText(out, value, a, most)) return n;
+  }
+  for (int k = 1; k < most && k <= 8; ++k) {
+    if (const std::size_t n = DecimalText(out, value, a, k)) return n;
   }
   return 0;
 }
