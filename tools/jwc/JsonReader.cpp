@@ -500,6 +500,19 @@ double JsonReader::NumberOfText() {
 }
 
 int JsonReader::Integer(std::int64_t lo, std::int64_t hi) {
+  // One digit and then no more of the number, as most attributes come.
+  if (end_ - pos_ >= 2) {
+    const char* const p = buffer_.data() + pos_;
+    const char next = p[1];
+    if (IsDigit(static_cast<unsigned char>(p[0])) && !IsDigit(static_cast<unsigned char>(next)) &&
+        next != '.' && next != 'e' && next != 'E') {
+      const int n = p[0] - '0';
+      if (n >= lo && n <= hi) {
+        ++pos_;
+        return n;
+      }
+    }
+  }
   if (Peek() != Type::Number) Fail("a number is expected", "数値が必要です");
   ReadNumberText();
   // Plain digits, as whole numbers nearly always come, without from_chars.
