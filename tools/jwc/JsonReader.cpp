@@ -380,11 +380,15 @@ void JsonReader::ReadNumberText() {
     const char* const end = buffer_.data() + end_;
     const char* p = begin;
     Plain plain;
-    // A run of digits: found first, then added up, leading zeros aside.
-    // More than 19 significant digits could overflow: no shortcut then.
+    // A run of digits added up as they come; leading zeros do not count, and
+    // past 19 significant digits the sum may have wrapped: no shortcut then.
     auto digits = [&p, end, &plain](bool decimals) {
       const char* const from = p;
-      while (p < end && IsDigit(static_cast<unsigned char>(*p))) ++p;
+      std::uint64_t m = plain.mantissa;
+      while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
+        m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+      }
       const int run = static_cast<int>(p - from);
       if (decimals) plain.decimals += run;
       const char* d = from;
@@ -395,8 +399,7 @@ void JsonReader::ReadNumberText() {
         plain.digits = 20, plain.mantissa = 0;
       } else {
         plain.digits += static_cast<int>(p - d);
-        for (; d < p; ++d)
-          plain.mantissa = plain.mantissa * 10 + static_cast<std::uint64_t>(*d - '0');
+        plain.mantissa = m;
       }
       return run > 0;
     };
@@ -468,7 +471,11 @@ void JsonReader::ReadNumberText() {
 }
 
 double JsonReader::Number() {
-  if (Peek() != Type::Number) Fail("a number is expected", "数値が必要です");
+  // A number straight after its name, as written without blanks: no Peek.
+  const int c = pos_ < end_ ? static_cast<unsigned char>(buffer_[pos_]) : -1;
+  if (!IsDigit(c) && c != '-' && Peek() != Type::Number) {
+    Fail("a number is expected", "数値が必要です");
+  }
   ReadNumberText();
   return NumberOfText();
 }
