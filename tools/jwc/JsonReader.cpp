@@ -217,9 +217,11 @@ bool JsonReader::NextMember(std::string_view& name, std::string_view guess, bool
     const char* const start = buffer_.data() + pos_;
     const char* p = start;
     if (!l.first && *p == ',') ++p;
-    if ((l.first || p > start) && *p == '"' &&
-        std::memcmp(p + 1, guess.data(), guess.size()) == 0 && p[1 + guess.size()] == '"' &&
-        p[2 + guess.size()] == ':') {
+    std::size_t same = 0;  // short names: a loop beats a call of memcmp
+    if ((l.first || p > start) && *p == '"') {
+      while (same < guess.size() && p[1 + same] == guess[same]) ++same;
+    }
+    if (same == guess.size() && p[1 + same] == '"' && p[2 + same] == ':') {
       l.shortLength = guess.size();
       std::memcpy(l.shortName, p + 1, sizeof l.shortName);
       l.isShort = true;
