@@ -64,6 +64,11 @@ TEST(JsonText, TheNumberShortcutWritesWhatToCharsWrites) {
                                 123456789012345.6,
                                 1e15,
                                 0.1 + 0.2,
+                                12345.6789012345,
+                                0.123456789012345,
+                                1.23456789012345e-7,
+                                99999999999999.9,
+                                0.000999999999999999,
                                 5e-324,
                                 2.5,
                                 -7.25,
@@ -74,6 +79,8 @@ TEST(JsonText, TheNumberShortcutWritesWhatToCharsWrites) {
     const double whole = static_cast<double>(rng() % 2000000000000ull) - 1e12;
     values.push_back(whole / std::pow(10.0, decimals));
     values.push_back(static_cast<double>(rng() % 100000) * std::pow(10.0, rng() % 12));
+    // Up to 15 digits with up to 20 decimals, as a drawing's computed points are.
+    values.push_back(static_cast<double>(rng() % 1000000000000000ull) / std::pow(10.0, rng() % 21));
     std::uint64_t bits = rng();
     double any;
     std::memcpy(&any, &bits, sizeof any);

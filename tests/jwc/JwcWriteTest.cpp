@@ -55,6 +55,13 @@ const WriteCase kCases[] = {
      "{\"kind\":\"block\",\"x\":0,\"y\":0,\"name\":\"never written\"},"
      "{\"kind\":\"solid2\",\"colour\":10,\"solidColour\":255,\"x1\":0,\"y1\":0,\"x2\":1,\"y2\":1}",
      "", "\xEF\xBB\xBFlg0\r\nly0\r\nlc10 255\r\nsl 0 0 1 1\r\n"},
+    {"members in any order and with blanks, object after object", "",
+     "{\"kind\":\"line\",\"x1\":0,\"y1\":0,\"x2\":1,\"y2\":0},"
+     "{\"kind\":\"line\",\"y2\":5,\"x1\":2,\"y1\":3,\"x2\":4},"
+     "{ \"kind\" : \"line\" ,\n\"x1\":6, \"y1\":0,\"x2\":1,\"y2\":0 },"
+     "{\"kind\":\"circle\",\"x\":0,\"y\":0,\"r\":2},"
+     "{\"kind\":\"line\",\"x1\":7,\"y1\":0,\"x2\":1,\"y2\":0}",
+     "", "lg0\r\nly0\r\nlc1\r\nlt1\r\n0 0 1 0\r\n2 3 4 5\r\n6 0 1 0\r\nci 0 0 2\r\n7 0 1 0\r\n"},
     {"numbers in any JSON form", "",
      "{\"kind\":\"line\",\"x1\":1E2,\"y1\":-0.0,\"x2\":0.1,\"y2\":1e999}", "",
      "lg0\r\nly0\r\nlc1\r\nlt1\r\n100 0 0.1 INF\r\n"},

@@ -111,31 +111,55 @@ constexpr SlotName kSlotNames[] = {
     {"innerRadius", kInnerRadius},
 };
 
-std::string_view NameOf(int slot) {
-  if (slot == kTextObject) return "text";
-  for (const auto& s : kSlotNames) {
-    if (s.slot == slot) return s.name;
-  }
-  return {};
-}
+// Each slot's name ("text" for the text object too: kText's).
+constexpr auto kNameOfSlot = [] {
+  std::array<std::string_view, kSlotCount> names{};
+  for (const auto& s : kSlotNames) names[static_cast<std::size_t>(s.slot)] = s.name;
+  names[kTextObject] = "text";
+  return names;
+}();
 
-// The names by length, so that a lookup compares with a few at most.
-struct SlotIndex {
-  std::array<std::vector<SlotName>, 16> byLength;
+std::string_view NameOf(int slot) { return kNameOfSlot[static_cast<std::size_t>(slot)]; }
+
+// The names in a small open table keyed by length and the first two bytes,
+// so that a lookup nearly always compares with one name only.
+class SlotIndex {
+ public:
   SlotIndex() {
-    for (const auto& s : kSlotNames) byLength[s.name.size()].push_back(s);
+    slots_.fill(-1);
+    for (const auto& s : kSlotNames) {
+      std::size_t at = Key(s.name);
+      while (slots_[at] >= 0) at = (at + 1) % kSize;
+      slots_[at] = static_cast<signed char>(s.slot);
+    }
   }
+  int Find(std::string_view name) const {
+    for (std::size_t at = Key(name);; at = (at + 1) % kSize) {
+      const int slot = slots_[at];
+      if (slot < 0) return -1;
+      const std::string_view known = kNameOfSlot[static_cast<std::size_t>(slot)];
+      if (known.size() == name.size()) {
+        std::size_t i = 0;  // short names: a loop beats a call of memcmp
+        while (i < name.size() && known[i] == name[i]) ++i;
+        if (i == name.size()) return slot;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSize = 128;  // a power of two, three times the names
+  static std::size_t Key(std::string_view name) {
+    const auto b = [&name](std::size_t i) {
+      return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
+    };
+    return (name.size() * 37 + b(0) * 7 + b(1)) % kSize;
+  }
+  std::array<signed char, kSize> slots_;
 };
 
 int SlotOf(std::string_view name) {
   static const SlotIndex index;
-  if (name.empty() || name.size() >= index.byLength.size()) return -1;
-  for (const auto& s : index.byLength[name.size()]) {
-    std::size_t i = 0;  // short names: a loop beats a call of memcmp
-    while (i < name.size() && s.name[i] == name[i]) ++i;
-    if (i == name.size()) return s.slot;
-  }
-  return -1;
+  return index.Find(name);
 }
 
 // The kind code of a kind's name; 0 for none.
@@ -243,6 +267,13 @@ class AnswerReader {
   TJGdata& g_;
   std::string_view name_;
   Fields top_, line_, text_;
+  // The slot that came after each slot (kSlotCount: the object's start) in
+  // the last object: the guess for the next name.
+  std::array<signed char, kSlotCount + 1> after_ = [] {
+    std::array<signed char, kSlotCount + 1> none{};
+    none.fill(-1);
+    return none;
+  }();
   bool replace_ = false;
 };
 
@@ -480,9 +511,15 @@ void AnswerReader::ReadFields(Fields& f, bool part) {
   f.has = 0;
   f.kind = 0;
   r_.BeginObject();
-  while (r_.NextMember(name_)) {
-    int slot = SlotOf(name_);
+  int previous = kSlotCount;
+  for (;;) {
+    const int guess = after_[static_cast<std::size_t>(previous)];
+    bool guessed = false;
+    if (!r_.NextMember(name_, guess >= 0 ? NameOf(guess) : std::string_view(), guessed)) break;
+    int slot = guessed ? guess : SlotOf(name_);
     if (slot < 0) Unknown();
+    after_[static_cast<std::size_t>(previous)] = static_cast<signed char>(slot);
+    previous = slot;
     if (slot == kKind) {
       if (part) Unknown();
       const std::u16string& k = r_.String();

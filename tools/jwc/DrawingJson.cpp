@@ -18,7 +18,10 @@ void Attributes(JsonOut& j, const TJwwEntAttr& a) {
   j.Member("indexedPoint", a.IPNo);
 }
 
-void Num(JsonOut& j, std::string_view name, double v) { j.Member(name, v); }
+template <std::size_t N>
+void Num(JsonOut& j, const char (&name)[N], double v) {
+  j.Member(name, v);
+}
 
 void LineMembers(JsonOut& j, const TJwwEntLine& l) {
   j.Member("curve", l.CrvNo);
@@ -29,7 +32,7 @@ void TextMembers(JsonOut& j, const TJwwEntText& t) {
   j.Name("record");
   if (t.no >= 0 && t.no <= 9) {
     const std::string_view r = kTextRecords[t.no];
-    j.String(std::u16string(r.begin(), r.end()));
+    j.Ascii(r);
   } else {
     j.Int(t.no);  // never from a file; the schema refuses it
   }
@@ -57,7 +60,7 @@ void Entity(JsonOut& j, const TJGdata& g, const TJwwEntNo& e) {
   const std::string_view kind = KindName(e.yn);
   if (kind.empty()) return;
   j.Begin('{');
-  j.Name("kind"), j.String(std::u16string(kind.begin(), kind.end()));
+  j.Name("kind"), j.Ascii(kind);
   switch (e.yn) {
     case kKindLine: {
       const auto& l = At(g.EntLine, e.no);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -160,7 +161,8 @@ bool JsonReader::NextMember(std::string_view& name) {
       }
       if (*p == '"' && p[1] == ':') {
         l.shortLength = static_cast<std::size_t>(p - from);
-        for (std::size_t i = 0; i < l.shortLength; ++i) l.shortName[i] = from[i];
+        // The buffer holds all of shortName's bytes from here: one fixed move.
+        std::memcpy(l.shortName, from, sizeof l.shortName);
         l.isShort = true;
         l.first = false;
         pos_ += static_cast<std::size_t>(p + 2 - start);
@@ -203,6 +205,34 @@ bool JsonReader::NextMember(std::string_view& name) {
   name = l.Name();
   Expect(':', "':'");
   return true;
+}
+
+bool JsonReader::NextMember(std::string_view& name, std::string_view guess, bool& guessed) {
+  Level& l = levels_.back();
+  // `,"guess":` (or `"guess":` first) compared at once: in a long array of
+  // like objects the names come in the same order, object after object.
+  guessed = false;
+  if (!guess.empty() && guess.size() <= sizeof l.shortName &&
+      end_ - pos_ > sizeof l.shortName + 4) {
+    const char* const start = buffer_.data() + pos_;
+    const char* p = start;
+    if (!l.first && *p == ',') ++p;
+    std::size_t same = 0;  // short names: a loop beats a call of memcmp
+    if ((l.first || p > start) && *p == '"') {
+      while (same < guess.size() && p[1 + same] == guess[same]) ++same;
+    }
+    if (same == guess.size() && p[1 + same] == '"' && p[2 + same] == ':') {
+      l.shortLength = guess.size();
+      std::memcpy(l.shortName, p + 1, sizeof l.shortName);
+      l.isShort = true;
+      l.first = false;
+      pos_ += static_cast<std::size_t>(p + 3 + guess.size() - start);
+      name = l.Name();
+      guessed = true;
+      return true;
+    }
+  }
+  return NextMember(name);
 }
 
 bool JsonReader::NextElement() {
@@ -352,16 +382,28 @@ void JsonReader::ReadNumberText() {
     const char* const end = buffer_.data() + end_;
     const char* p = begin;
     Plain plain;
+    // A run of digits added up as they come; leading zeros do not count, and
+    // past 19 significant digits the sum may have wrapped: no shortcut then.
     auto digits = [&p, end, &plain](bool decimals) {
-      const char* from = p;
+      const char* const from = p;
+      std::uint64_t m = plain.mantissa;
       while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
-        plain.mantissa = plain.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (plain.mantissa) ++plain.digits;                            // leading zeros do not count
-        if (plain.digits > 19) plain.digits = 19, plain.mantissa = 0;  // too long: no shortcut
-        if (decimals) ++plain.decimals;
+        m = m * 10 + static_cast<std::uint64_t>(*p - '0');
         ++p;
       }
-      return p > from;
+      const int run = static_cast<int>(p - from);
+      if (decimals) plain.decimals += run;
+      const char* d = from;
+      if (plain.mantissa == 0) {
+        while (d < p && *d == '0') ++d;
+      }
+      if (plain.digits + (p - d) > 19) {
+        plain.digits = 20, plain.mantissa = 0;
+      } else {
+        plain.digits += static_cast<int>(p - d);
+        plain.mantissa = m;
+      }
+      return run > 0;
     };
     bool ok = true;
     if (p < end && *p == '-') ++p, plain.negative = true;
@@ -431,7 +473,11 @@ void JsonReader::ReadNumberText() {
 }
 
 double JsonReader::Number() {
-  if (Peek() != Type::Number) Fail("a number is expected", "数値が必要です");
+  // A number straight after its name, as written without blanks: no Peek.
+  const int c = pos_ < end_ ? static_cast<unsigned char>(buffer_[pos_]) : -1;
+  if (!IsDigit(c) && c != '-' && Peek() != Type::Number) {
+    Fail("a number is expected", "数値が必要です");
+  }
   ReadNumberText();
   return NumberOfText();
 }
@@ -463,6 +509,19 @@ double JsonReader::NumberOfText() {
 }
 
 int JsonReader::Integer(std::int64_t lo, std::int64_t hi) {
+  // One digit and then no more of the number, as most attributes come.
+  if (end_ - pos_ >= 2) {
+    const char* const p = buffer_.data() + pos_;
+    const char next = p[1];
+    if (IsDigit(static_cast<unsigned char>(p[0])) && !IsDigit(static_cast<unsigned char>(next)) &&
+        next != '.' && next != 'e' && next != 'E') {
+      const int n = p[0] - '0';
+      if (n >= lo && n <= hi) {
+        ++pos_;
+        return n;
+      }
+    }
+  }
   if (Peek() != Type::Number) Fail("a number is expected", "数値が必要です");
   ReadNumberText();
   // Plain digits, as whole numbers nearly always come, without from_chars.

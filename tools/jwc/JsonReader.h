@@ -33,6 +33,9 @@ class JsonReader {
   // be read next.
   void BeginObject();
   bool NextMember(std::string_view& name);
+  // The same, trying first the name the caller expects (plain ASCII, as
+  // the format's names are): guessed tells whether it was that one.
+  bool NextMember(std::string_view& name, std::string_view guess, bool& guessed);
   // Arrays: the same with NextElement.
   void BeginArray();
   bool NextElement();
