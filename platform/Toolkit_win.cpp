@@ -560,8 +560,8 @@ bool FormWin::WaitForWorker(DWORD ms) {
 // of a process whose thread is itself just ending can crash it. So the run
 // is stopped and waited for here, a few seconds at most: its temporary file
 // goes and the host's file stays as it was. Then the process ends here, its
-// worker gone: nothing of it runs after the session's end, no settings
-// written and no message box shown to nobody.
+// worker joined: nothing of it runs after the session's end, neither the
+// settings' save nor the message that the run stopped.
 void FormWin::EndWithSession() {
   stopAsked_.store(true, std::memory_order_relaxed);
   if (!WaitForWorker(5000)) return;  // still working: the system ends it
