@@ -222,8 +222,10 @@ class FormWin final : public tk::FormPeer {
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   // Dispatches what is not input until the worker of RunBusy has ended or
-  // the time is up.
-  void WaitForWorker(DWORD ms);
+  // the time is up; true when it has ended.
+  bool WaitForWorker(DWORD ms);
+  // The session ends during a run: see WM_ENDSESSION.
+  void EndWithSession();
   RECT WindowRect() const;
   const Child* Find(HWND h) const;
   tk::TButton* ButtonFor(int id) const;
@@ -242,7 +244,8 @@ class FormWin final : public tk::FormPeer {
   bool closing_ = false;
   bool busy_ = false;
   std::atomic<bool> stopAsked_{false};
-  HANDLE busyDone_ = nullptr;  // set by the worker of RunBusy as it ends
+  HANDLE busyDone_ = nullptr;          // set by the worker of RunBusy as it ends
+  std::thread* busyWorker_ = nullptr;  // the worker itself, while RunBusy runs
   HWND focusWhenInactive_ = nullptr;
 };
 
@@ -488,6 +491,7 @@ void FormWin::RunBusy(const std::function<void()>& work) {
   }
   busy_ = true;
   busyDone_ = done;
+  busyWorker_ = &worker;
   const BOOL wasEnabled = !EnableWindow(hwnd_, FALSE);
   bool quit = false;
   int quitCode = 0;
@@ -519,7 +523,8 @@ void FormWin::RunBusy(const std::function<void()>& work) {
       DispatchMessageW(&msg);
     }
   }
-  worker.join();
+  if (worker.joinable()) worker.join();
+  busyWorker_ = nullptr;
   busyDone_ = nullptr;
   CloseHandle(done);
   if (wasEnabled && hwnd_) EnableWindow(hwnd_, TRUE);
@@ -528,25 +533,40 @@ void FormWin::RunBusy(const std::function<void()>& work) {
   if (failure) std::rethrow_exception(failure);
 }
 
-void FormWin::WaitForWorker(DWORD ms) {
+bool FormWin::WaitForWorker(DWORD ms) {
   const ULONGLONG end = GetTickCount64() + ms;
   for (;;) {
     const ULONGLONG now = GetTickCount64();
-    if (!busyDone_ || now >= end) return;
+    if (!busyDone_ || now >= end) return false;
     const DWORD woke = MsgWaitForMultipleObjectsEx(1, &busyDone_, static_cast<DWORD>(end - now),
                                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke != WAIT_OBJECT_0 + 1) return;  // ended, timed out or failed
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return false;  // timed out or failed
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {  // for RunBusy's loop, which keeps it
         PostQuitMessage(static_cast<int>(msg.wParam));
-        return;
+        return false;
       }
       if (IsInput(msg.message)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
   }
+}
+
+// Once WM_ENDSESSION has returned the system may end the process at any
+// moment, whatever its threads are doing; Wine ends it at once, and its end
+// of a process whose thread is itself just ending can crash it. So the run
+// is stopped and waited for here, a few seconds at most: its temporary file
+// goes and the host's file stays as it was. Then the process ends here, its
+// worker joined: nothing of it runs after the session's end, neither the
+// settings' save nor the message that the run stopped.
+void FormWin::EndWithSession() {
+  stopAsked_.store(true, std::memory_order_relaxed);
+  if (!WaitForWorker(5000)) return;  // still working: the system ends it
+  if (busyWorker_ && busyWorker_->joinable()) busyWorker_->join();
+  ExitProcess(0);
 }
 
 const FormWin::Child* FormWin::Find(HWND h) const {
@@ -622,13 +642,8 @@ LRESULT FormWin::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       Close();
       return 0;
     case WM_ENDSESSION:
-      // The session ends, and the process with it once this returns: a run
-      // still working is stopped and waited for, a few seconds at most, so
-      // that its temporary file goes and the host's file stays as it was.
-      if (wp && busy_) {
-        stopAsked_.store(true, std::memory_order_relaxed);
-        WaitForWorker(5000);
-      }
+      // The session ends, and the process with it once this returns.
+      if (wp && busy_) EndWithSession();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

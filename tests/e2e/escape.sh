@@ -6,7 +6,10 @@
 # message says that the run was stopped and the drawing not changed, and the
 # window closes.
 # The session ending meanwhile (wineboot --end-session) stops it too: the
-# process ends then, with the transfer file as it was and no temporary file.
+# process ends then, with the transfer file as it was and no temporary file,
+# and it ends itself while it handles the end of the session, never leaving
+# the system to end it: nothing of it may run once it has answered, as Wine
+# then ends it at once and a thread of it still ending crashes that end.
 #   escape.sh KX38_EXE INSPECT_EXE RUNDIR [KEY]   (KEY: Escape, alt+F4 or end-session)
 set -euo pipefail
 exe=$1
@@ -55,8 +58,12 @@ done
   fail "a message came before Escape"
 pressed=$(date +%s%N)
 if [ "$key" = end-session ]; then
-  wine wineboot --end-session </dev/null >/dev/null 2>&1 || fail "the session did not end"
+  # wineboot's own trace says when it had to end a process that had answered.
+  WINEDEBUG=-all,trace+wineboot wine wineboot --end-session </dev/null >"$run/escape.wineboot.log" 2>&1 ||
+    fail "the session did not end"
   wait_exit
+  ! grep -q 'terminating process' "$run/escape.wineboot.log" ||
+    fail "kx38 still ran after it had answered the end of the session"
   cmp -s "$dir/JWC_TEMP.TXT" "$run/escape.orig-temp" || fail "the transfer file changed"
   left=$(find "$dir" -maxdepth 1 -name 'kx38tmp*.tmp')
   [ -z "$left" ] || fail "a temporary file was left: $left"
