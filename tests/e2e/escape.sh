@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Escape during a long run (a grid whose every segment is there eight times
-# over): one real key press, as short as a user's, stops the run; Alt+F4,
+# Escape during a long run (a grid whose every line is there eight times
+# over, one unit longer each time, so that no segment is a copy the scan
+# would leave out): one real key press, as short as a user's, stops the run; Alt+F4,
 # which closes the window, does the same. The transfer file stays byte for
 # byte as it was, no temporary file is left, the settings are written, the
 # message says that the run was stopped and the drawing not changed, and the
@@ -31,8 +32,8 @@ n=${KX38_ESCAPE_GRID:-600}
 copies=${KX38_ESCAPE_COPIES:-8}
 awk -v n="$n" -v c="$copies" 'BEGIN {
   printf "hk 0\r\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n"
-  for (k = 0; k < c; k++) for (y = 1; y <= n; y++) printf " 0 %d %d %d\r\n", y, n + 1, y
-  for (k = 0; k < c; k++) for (x = 1; x <= n; x++) printf " %d 0 %d %d\r\n", x, x, n + 1
+  for (k = 0; k < c; k++) for (y = 1; y <= n; y++) printf " 0 %d %d %d\r\n", y, n + 1 + k, y
+  for (k = 0; k < c; k++) for (x = 1; x <= n; x++) printf " %d 0 %d %d\r\n", x, x, n + 1 + k
 }' >"$dir/JWC_TEMP.TXT"
 cp "$dir/JWC_TEMP.TXT" "$run/escape.orig-temp"
 printf '%s\r\n' 50 50 0 0 0 1 0 0 >"$dir/kx38.dat"
