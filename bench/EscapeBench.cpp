@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSets.h"
 #include "app/Unit1.h"
 #include "app/crossing/CrossScanSets.h"
 #include "platform/Keyboard.h"
@@ -41,30 +42,6 @@ std::string TransferFile(const std::vector<TJwwEntLine>& lines) {
     text += line;
   }
   return text;
-}
-
-TJwwEntLine Segment(double x1, double y1, double x2, double y2) {
-  TJwwEntLine s{};
-  s.x1 = x1;
-  s.y1 = y1;
-  s.x2 = x2;
-  s.y2 = y2;
-  return s;
-}
-
-// Many parallel segments crossed by four long ones.
-std::vector<TJwwEntLine> Hatch(int n) {
-  std::vector<TJwwEntLine> lines;
-  for (int k = 0; k < n; ++k) lines.push_back(Segment(k, 0, k + 5, 10));
-  for (int y = 1; y <= 4; ++y) lines.push_back(Segment(-10, 2 * y, n + 10, 2 * y));
-  return lines;
-}
-
-// copies of one segment, and one across them all.
-std::vector<TJwwEntLine> Stack(int copies) {
-  std::vector<TJwwEntLine> lines(static_cast<std::size_t>(copies), Segment(0, 0, 10, 10));
-  lines.push_back(Segment(0, 10, 10, 0));
-  return lines;
 }
 
 void BM_EscapeEndsTheRun(benchmark::State& state, const std::vector<TJwwEntLine>& lines) {
@@ -133,10 +110,10 @@ BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, grid9Mpoints, crossscan_sets::LineGrid(30
     ->Apply([](auto* b) { Plans(b, 500); });
 BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, pieces1M, crossscan_sets::PieceGrid(708, 708, 1.0))
     ->Apply([](auto* b) { Plans(b, 150); });
-BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, hatch400k, Hatch(400000))->Apply([](auto* b) {
-  Plans(b, 60);
-});
-BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, stack30k, Stack(30000))->Apply([](auto* b) {
+BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, hatch400k, crossscan_sets::Hatch(400000, 4))
+    ->Apply([](auto* b) { Plans(b, 60); });
+// Long searches between two outer steps: collinear segments, none a copy.
+BENCHMARK_CAPTURE(BM_EscapeEndsTheRun, collinear30k, Cached("collinear30k"))->Apply([](auto* b) {
   Plans(b, 500);
 });
 

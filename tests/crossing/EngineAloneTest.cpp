@@ -5,24 +5,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/crossing/CrossScanSets.h"
 #include "app/crossing/CrossingCircles.h"
 #include "transfer/JwwGaibu.h"
 
 namespace {
 
-TJwwEntLine Segment(double x1, double y1, double x2, double y2) {
-  TJwwEntLine s{};
-  s.x1 = x1;
-  s.y1 = y1;
-  s.x2 = x2;
-  s.y2 = y2;
-  return s;
-}
+using crossscan_sets::Seg;
 
 // A star of three segments through (5, 5) and one more across two of them.
 void LoadStar(TJGdata& g) {
-  g.EntLine = {Segment(0, 0, 10, 10), Segment(0, 10, 10, 0), Segment(5, 0, 5, 10),
-               Segment(0, 2, 10, 2)};
+  g.EntLine = {Seg(0, 0, 10, 10), Seg(0, 10, 10, 0), Seg(5, 0, 5, 10), Seg(0, 2, 10, 2)};
   g.EntLineN = static_cast<int>(g.EntLine.size());
 }
 
